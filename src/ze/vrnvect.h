@@ -1,0 +1,84 @@
+// Growable record tables.
+//
+// A table owns an array of `cap` records of which the first `n` are in use.
+// It grows by doubling from 16 records (expand_com) and only shrinks when it is
+// released at shut-down. Records refer to each other by index only, so the
+// array may move when it grows: never keep a record's address across an append.
+// Every record is copied from a value the caller built (push_back) or
+// value-initialised (resize), so no field is ever read uninitialised.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// Grows *array (of capacity records of recbytes bytes) so that index `needed`
+// fits: want = max(needed + 1, 16); an existing array at least doubles.
+// Returns the new capacity, or -1 after reporting
+// "**** expand_com: cannot allocate table(...)" when a table name is given.
+int expand_com(void** array, int capacity, int needed, int recbytes, const char* name);
+
+template <class T>
+struct Vrnvect {
+  static_assert(std::is_trivially_copyable_v<T>, "table records are moved with realloc");
+
+  int32_t n = 0;      // records in use
+  int32_t cap = 0;    // records allocated
+  T* v = nullptr;     // the record array, owned by the table
+  bool used = false;  // some record was ever added (the dumps skip tables no file filled)
+
+  T& operator[](int i) { return v[i]; }
+  const T& operator[](int i) const { return v[i]; }
+
+  // Appends a copy of rec. Returns its index (the old n), or -1 when the table
+  // cannot grow (reported by expand_com).
+  int push_back(const T& rec) {
+    if (n >= cap) {
+      void* p = v;
+      int c = expand_com(&p, cap, n + 1, static_cast<int>(sizeof(T)), "vrnvect::push_back()");
+      if (c < 0) return -1;
+      v = static_cast<T*>(p);
+      cap = c;
+    }
+    std::memcpy(static_cast<void*>(&v[n]), &rec, sizeof(T));
+    used = true;
+    return n++;
+  }
+
+  // Makes room for count records and sets n to count; records beyond the old
+  // n are value-initialised. Returns the capacity, or -1.
+  int resize(int count) {
+    if (count < 0) return -1;
+    void* p = v;
+    int c = expand_com(&p, cap, count, static_cast<int>(sizeof(T)), "vrnvect::resize()");
+    if (c < 0) return -1;
+    v = static_cast<T*>(p);
+    cap = c;
+    for (int i = n; i < count; ++i) v[i] = T{};
+    n = count;
+    used = true;
+    return cap;
+  }
+
+  // As resize, then sets every record from index 0 to value.
+  int resize_fill(int count, const T& value) {
+    int c = resize(count);
+    if (c < 0) return c;
+    for (int i = 0; i < count; ++i) v[i] = value;
+    return c;
+  }
+
+  bool valid(int i) const { return i >= 0 && i < n; }
+
+  void release();
+};
+
+void vrnvect_free(void* p);
+
+template <class T>
+void Vrnvect<T>::release() {
+  vrnvect_free(v);
+  v = nullptr;
+  n = 0;
+  cap = 0;
+}

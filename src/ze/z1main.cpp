@@ -1,0 +1,128 @@
+// Run driver: one start of the program is one planning run.
+//
+// Owns the planning data object g for the whole run: prepares the log and the
+// error file, reads the debug flags and the command line, calls the phases in
+// their fixed order with a timing line after each, stops at the first phase
+// whose result is negative, always performs the shut-down steps, and returns
+// the run's return code as the exit status.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ze/lbuf.h"
+#include "ze/zclock.h"
+#include "ze/zmrp.h"
+#include "ze/zmrpvrn.h"
+
+namespace {
+
+// Marks of the previous timing line.
+int64_t mark_time = 0;
+int64_t mark_clock = 0;
+
+int zmrpinit(G& g) {
+  if (DBGFLAG[101]) {
+    ZTRACE(kTraceIn);
+    zlog("zmrpinit \n");
+  }
+  g.fpath.clear();
+  g.year0 = -1;
+  g.defclm = -1;
+  g.sys = Sys{};
+  if (DBGFLAG[101]) {
+    ZTRACE(kTraceOut);
+    zlog("zmrpinit rc(%d)\n", 0);
+  }
+  return 0;
+}
+
+// Options are "-x" or "/x"; only "c" exists: "-cPATH" names the control file.
+int zmrpargs(int argc, char** argv, G& g) {
+  if (DBGFLAG[101]) {
+    ZTRACE(kTraceIn);
+    zlog("zmrpargs argc(%d)\n", argc);
+  }
+  int rc = 0;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (a[0] != '/' && a[0] != '-') continue;
+    if (a[1] == 'c') {
+      g.fpath = a + 2;
+      continue;
+    }
+    ZMSG(g, "z1main 0010 (%s)\n", "起動時引数エラー (%s)\n", a);
+    rc = -1;
+    break;
+  }
+  if (DBGFLAG[101]) {
+    ZTRACE(kTraceOut);
+    zlog("zmrpargs rc(%d)\n", rc);
+  }
+  return rc;
+}
+
+void zmrptime(const char* phase, int rc) {
+  int64_t clock = zclock_ms();
+  int64_t now = zclock_time();
+  double secs = static_cast<double>(clock - mark_clock) / 1000.0;
+  long long elapsed = static_cast<long long>(now - mark_time);
+  std::printf("%-10s() end with rc(%d) clock(%.3f) time(%lld)\n", phase, rc, secs, elapsed);
+  std::fflush(stdout);
+  zlog("%-10s() end with rc(%d) clock(%.3f) time(%lld)\n", phase, rc, secs, elapsed);
+  mark_clock = clock;
+  mark_time = now;
+}
+
+void zmrphead(int argc, char** argv, int64_t start) {
+  std::string cmd = "command:";
+  for (int i = 0; i < argc; ++i) {
+    cmd += ' ';
+    cmd += argv[i];
+  }
+  cmd += '\n';
+  zlog_text(cmd.c_str());
+  zlog("build  : %s %s\n", __DATE__, __TIME__);
+  int y, mo, d, h, mi, s;
+  zclock_local(start, &y, &mo, &d, &h, &mi, &s);
+  zlog("run    : %d/%02d/%02d %02d:%02d:%02d\n", y, mo, d, h, mi, s);
+}
+
+// The phases of a run, in order; returns the run's return code.
+int run_phases(int argc, char** argv, G& g) {
+  int rc = zmrpinit(g);
+  if (rc < 0) return rc;
+  rc = zmrpargs(argc, argv, g);
+  if (rc < 0) return rc;
+  zmrptime("zmrpargs", rc);
+  zmrphead(argc, argv, mark_time);
+  return rc;
+}
+
+void shut_down(G& g, int rc) {
+  zmrp_memreport(g, zmrp_s());
+  lbuf_free_all();
+  for (int i = 0; i < g.clm.n; ++i) {
+    std::free(g.clm[i].day);
+    g.clm[i].day = nullptr;
+  }
+  zlog("zmrp rc(%d)\n", rc);
+  zmrptime("zgmake_shut", rc);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto g = std::make_unique<G>();
+  mark_time = zclock_time();
+  mark_clock = 0;
+  zvrn_clear_errfile();
+  zvrn_openlog(kLogName);
+  g->tol = 0.001;
+  g->msg2 = 1;
+  zvrn_readflags(kFlagName);
+  int rc = run_phases(argc, argv, *g);
+  shut_down(*g, rc);
+  g.reset();
+  return rc;
+}

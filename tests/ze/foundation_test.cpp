@@ -1,0 +1,179 @@
+// Tables, hash index, heap, index queue, string pools and quantity rounding.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "testutil.h"
+#include "ze/chash3g.h"
+#include "ze/cxheap.h"
+#include "ze/lbuf.h"
+#include "ze/vrnvect.h"
+#include "ze/zidxq.h"
+#include "ze/zmrpround.h"
+
+TEST(Table, GrowsFromSixteenByDoubling) {
+  Vrnvect<int32_t> t;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(t.push_back(i), i);
+  EXPECT_EQ(t.cap, 16);
+  EXPECT_EQ(t.push_back(16), 16);
+  EXPECT_EQ(t.cap, 32);
+  EXPECT_EQ(t[16], 16);
+  t.release();
+  EXPECT_EQ(t.cap, 0);
+  EXPECT_EQ(t.v, nullptr);
+}
+
+TEST(Table, ResizeValueInitialisesNewRecords) {
+  struct Rec {
+    int32_t link = -1;
+    double qty = 0;
+  };
+  Vrnvect<Rec> t;
+  EXPECT_EQ(t.resize(10), 16);
+  EXPECT_EQ(t.n, 10);
+  EXPECT_EQ(t[9].link, -1);
+  Vrnvect<double> d;
+  d.resize_fill(5, 2.5);
+  EXPECT_DOUBLE_EQ(d[4], 2.5);
+  t.release();
+  d.release();
+}
+
+TEST(Hash, GrowsAtTheThirdKeyAndKeepsEveryKey) {
+  Chash3g h;
+  ASSERT_EQ(chash3g_open(h), 0);
+  EXPECT_EQ(h.nbucket, 3u);
+  const char* stored = nullptr;
+  EXPECT_EQ(chash3g_add(h, "A1", 0, 0, &stored), 0);
+  EXPECT_STREQ(stored, "A1");
+  EXPECT_EQ(chash3g_add(h, "A2", 0, 1, nullptr), 0);
+  EXPECT_EQ(h.nbucket, 3u);
+  EXPECT_EQ(chash3g_add(h, "A3", 0, 2, nullptr), 0);
+  EXPECT_EQ(h.nbucket, 8179u);
+  for (int i = 3; i < 5000; ++i) {
+    std::string k = "K" + std::to_string(i);
+    ASSERT_EQ(chash3g_add(h, k.c_str(), 0, static_cast<uint32_t>(i), nullptr), 0);
+  }
+  EXPECT_EQ(h.nbucket, 16381u);  // grew again at the 4,091st key
+  EXPECT_EQ(chash3g_lookup(h, "A2", 0), 1);
+  EXPECT_EQ(chash3g_lookup(h, "K4999", 0), 4999);
+  EXPECT_EQ(chash3g_lookup(h, "K5000", 0), kHashAbsent);
+  chash3g_destroy(h);
+  EXPECT_EQ(chash3g_lookup(h, "A1", 0), kHashClosed);
+}
+
+TEST(Hash, DuplicateAndOverlongKeys) {
+  Chash3g h;
+  ASSERT_EQ(chash3g_open(h), 0);
+  EXPECT_EQ(chash3g_add(h, "X", 0, 7, nullptr), 0);
+  const char* stored = "unchanged";
+  EXPECT_EQ(chash3g_add(h, "X", 0, 8, &stored), kHashKeyPresent);
+  EXPECT_STREQ(stored, "");
+  EXPECT_EQ(h.nentry, 1);
+  std::string big(256, 'k');
+  EXPECT_EQ(chash3g_add(h, big.c_str(), 256, 1, nullptr), kHashClosed);
+  EXPECT_EQ(chash3g_lookup(h, big.c_str(), 256), kHashClosed);
+  // Keys with an explicit length compare by those bytes only.
+  EXPECT_EQ(chash3g_add(h, "ABC", 2, 9, nullptr), 0);
+  EXPECT_EQ(chash3g_lookup(h, "ABX", 2), 9);
+  chash3g_destroy(h);
+}
+
+TEST(Hash, ClearForgetsKeysAndReusesBlocks) {
+  Chash3g h;
+  ASSERT_EQ(chash3g_open(h), 0);
+  for (int i = 0; i < 3000; ++i) {
+    std::string k = "code-" + std::to_string(i);
+    ASSERT_EQ(chash3g_add(h, k.c_str(), 0, static_cast<uint32_t>(i), nullptr), 0);
+  }
+  long long bytes = chash3g_stats(h).bytes;
+  EXPECT_EQ(chash3g_clear(h), 0);
+  EXPECT_EQ(chash3g_lookup(h, "code-1", 0), kHashAbsent);
+  for (int i = 0; i < 3000; ++i) {
+    std::string k = "code-" + std::to_string(i);
+    ASSERT_EQ(chash3g_add(h, k.c_str(), 0, static_cast<uint32_t>(i), nullptr), 0);
+  }
+  EXPECT_EQ(chash3g_stats(h).bytes, bytes);
+  chash3g_destroy(h);
+}
+
+TEST(Heap, PopsInCompareOrder) {
+  Cxheap h;
+  for (int v : {5, 3, 9, 1, 7, 3}) ASSERT_EQ(cxheap_push(h, v), 0);
+  std::string order;
+  while (!cxheap_empty(h)) {
+    order += std::to_string(cxheap_top(h)) + " ";
+    cxheap_pop(h);
+  }
+  EXPECT_EQ(order, "1 3 3 5 7 9 ");
+  EXPECT_EQ(cxheap_top(h), -1);
+  h.cmp = [](void*, int32_t a, int32_t b) { return b - a; };  // largest first
+  for (int v : {2, 8, 4}) cxheap_push(h, v);
+  EXPECT_EQ(cxheap_top(h), 8);
+  h.a.release();
+}
+
+TEST(IndexQueue, GenerationsAndGrowth) {
+  Zidxq q;
+  zidxq_clear(q);
+  EXPECT_EQ(zidxq_add(q, 5), 1);
+  EXPECT_EQ(q.capacity, 100);
+  EXPECT_EQ(zidxq_add(q, 5), 0);
+  EXPECT_EQ(zidxq_add(q, 250), 1);
+  EXPECT_EQ(q.capacity, 251);
+  EXPECT_EQ(zidxq_front(q), 5);
+  zidxq_pop(q);
+  EXPECT_EQ(zidxq_add(q, 5), 0);  // popped, but still added in this generation
+  EXPECT_EQ(zidxq_front(q), 250);
+  zidxq_pop(q);
+  EXPECT_EQ(zidxq_front(q), -1);
+  zidxq_clear(q);
+  EXPECT_EQ(zidxq_add(q, 5), 1);
+  zidxq_release(q);
+}
+
+TEST(StringPool, CopiesAndRejectsBadPools) {
+  TempDir t;
+  const char* a = lbuf_add(0, "品目A", 0);
+  ASSERT_NE(a, nullptr);
+  EXPECT_STREQ(a, "品目A");
+  EXPECT_EQ(lbuf_add(50, "x", 0), nullptr);
+  EXPECT_EQ(lbuf_add(1, "x", 40000), nullptr);
+  std::string big(100000, 'n');
+  const char* b = lbuf_str(3, big.c_str());
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(std::strlen(b), big.size());
+  EXPECT_EQ(lbuf_free(60), -1);
+  EXPECT_EQ(lbuf_free_all(), 0);
+}
+
+struct RoundCase {
+  const char* name;
+  double value;
+  int digits, kind;
+  double want;
+  int rc = 0;
+};
+constexpr RoundCase kRoundCases[] = {
+    {.name = "up within tolerance", .value = 2.0004, .digits = 0, .kind = 0, .want = 2},
+    {.name = "up", .value = 2.4, .digits = 0, .kind = 0, .want = 3},
+    {.name = "down within tolerance", .value = 2.9996, .digits = 0, .kind = 2, .want = 3},
+    {.name = "down", .value = 2.4, .digits = 0, .kind = 2, .want = 2},
+    {.name = "half up hundreds", .value = 150, .digits = -2, .kind = 1, .want = 200},
+    {.name = "half down hundreds", .value = 149, .digits = -2, .kind = 1, .want = 100},
+    {.name = "up hundredths", .value = 1.231, .digits = 2, .kind = 0, .want = 1.24},
+    {.name = "half up units", .value = 2.5, .digits = 0, .kind = 1, .want = 3},
+    {.name = "digits out of range", .value = 1.5, .digits = 10, .kind = 0, .want = 1.5, .rc = -1},
+    {.name = "unknown kind keeps value", .value = 1.5, .digits = 0, .kind = 5, .want = 1.5},
+};
+
+TEST(Rounding, Cases) {
+  TempDir t;
+  for (const RoundCase& c : kRoundCases) {
+    SCOPED_TRACE(c.name);
+    double got = 0;
+    EXPECT_EQ(zmrpround(c.value, &got, c.digits, c.kind, 0.001), c.rc);
+    EXPECT_NEAR(got, c.want, 1e-9);
+  }
+}
