@@ -8,16 +8,22 @@
 // count) and hands the fields to the file's record function. The field parsers
 // and row lookups report their own errors (a coded line and the Japanese
 // message) and count them in g.nerr.
+//
+// Lines are read whole, of any length, into g.line; a record function's
+// fields point into g.line and are valid until the next line is read.
 #pragma once
+
+#include <cstdio>
+#include <string>
 
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 
 // An input error: counted in g.nerr, then the coded line and the message.
-#define ZINERR(g, code_fmt, msg_fmt, ...)                      \
-  do {                                                         \
-    ++(g).nerr;                                                \
-    ZMSG((g), code_fmt, msg_fmt __VA_OPT__(, ) __VA_ARGS__);   \
+#define ZINERR(g, code_fmt, msg_fmt, ...)                    \
+  do {                                                       \
+    ++(g).nerr;                                              \
+    ZMSG((g), code_fmt, msg_fmt __VA_OPT__(, ) __VA_ARGS__); \
   } while (0)
 
 // The reading phase: 0, 1 when input errors were counted, or a negative code.
@@ -25,17 +31,57 @@ int zdatard(G& g);
 
 // Reads the control file (g.fpath names it; empty means "./" + fname). Returns 0.
 int zrdKANRI01(G& g, const char* fname);
+// Splits a control line "key = value" in place. Returns 2 with *key and
+// *value, or 0 after a counted report (*key and *value then hold what was found).
+int zdKeyValue(G& g, char* line, char** key, char** value);
+// Copies the control file at path to the log, headed by the caption line.
+void zdEchoKanri(const char* caption, const char* path);
+// Creates PLANODER.TXT, PLANFTOD.TXT and PEGGING.TXT empty in the output
+// folder; the first that cannot be created is reported ("zdatard 0140"). Returns 0.
+int zdChkOutFiles(G& g);
+
+// "folder/name", or the bare name when the folder is empty (the working folder).
+std::string zdPath(const char* folder, const char* name);
+
+// An input file opened for reading line by line (binary, buffered).
+class ZdLines {
+ public:
+  explicit ZdLines(const char* path);
+  ~ZdLines();
+  ZdLines(const ZdLines&) = delete;
+  ZdLines& operator=(const ZdLines&) = delete;
+  bool ok() const { return f_ != nullptr; }
+  // Reads the next line, its LF included, into line (any length, NUL bytes
+  // kept). Returns false at the end of the file.
+  bool next(std::string& line);
+
+ private:
+  std::FILE* f_ = nullptr;
+  char* buf_ = nullptr;
+  size_t pos_ = 0;
+  size_t len_ = 0;
+};
 
 // A record function receives the fields of one data row (exactly the file's
 // field count; missing fields are empty texts) and returns the index of the
 // record it added, 0 for a rejected row, or a negative code that ends the run.
 using ZdRecordFn = int (*)(G& g, char** f);
 
+// What zdReadFile found.
+enum class ZdOpen {
+  kMissing,     // the file could not be opened
+  kEmpty,       // the file has no first line
+  kBadVersion,  // the first line is not "!V01" (reported)
+  kRead,        // the rows were read
+};
+
 // Reads fname from the input folder through the frame. *opened (when given)
 // tells whether the file could be opened; nothing is reported when it could
 // not (g.fpath then holds the path, for the caller's mandatory-file message).
-// Returns the first negative result of record, else 0.
-int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened = nullptr);
+// *how (when given) tells what was found. Returns the first negative result of
+// record, else 0.
+int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened = nullptr,
+               ZdOpen* how = nullptr);
 
 // 1 when line starts with version, else 0 after reporting "zdatard 0070".
 int zdChkVer(G& g, char* line, const char* version);
@@ -46,11 +92,11 @@ int zdSplit(G& g, char* line, char** fields, int minimum, int maximum);
 
 // Field parsers: 0 when valid, 1 after a counted and reported error. A negative
 // default makes the field mandatory. The output keeps the parsed value even
-// when it is out of range.
+// when it is out of range. Each parser writes its first 10 errors of the run;
+// later ones are only counted.
 int zdGetInt(G& g, const char* text, int* out, int minimum, int maximum, int def,
              const char* caption);
-int zdGetReal(G& g, const char* text, double* out, double minimum, double def,
-              const char* caption);
+int zdGetReal(G& g, const char* text, double* out, double minimum, double def, const char* caption);
 // The base-day date "yyyymmdd": 3 when valid, -1 otherwise (CHK reports only).
 int zdGetDate(G& g, const char* text, int* year, int* month, int* day);
 
@@ -59,3 +105,7 @@ int zdGetDate(G& g, const char* text, int* year, int* month, int* day);
 int zdGetFsh(G& g, int item, int shop, const char* caption, int report);
 int zdGetTsh(G& g, int item, int shop, const char* caption, int report);
 int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report);
+
+// --- readers of the input files, in reading order -----------------------------
+// Each takes the file name, reads the file from the input folder and returns
+// the record count of its table (or what its file states), or a negative code.

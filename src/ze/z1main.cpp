@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "zd/zdatard.h"
 #include "ze/lbuf.h"
+#include "ze/zcalend.h"
 #include "ze/zclock.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
@@ -88,6 +90,13 @@ void zmrphead(int argc, char** argv, int64_t start) {
   zlog("run    : %d/%02d/%02d %02d:%02d:%02d\n", y, mo, d, h, mi, s);
 }
 
+// The weekday of serial day 0.
+void set_yobi0(G& g) {
+  int y = 0, m = 0, d = 0;
+  td2ymd1(g, 0, &y, &m, &d);
+  g.yobi0 = zmd_yobi(g.year0 + y, m, d);
+}
+
 // The phases of a run, in order; returns the run's return code.
 int run_phases(int argc, char** argv, G& g) {
   int rc = zmrpinit(g);
@@ -96,6 +105,13 @@ int run_phases(int argc, char** argv, G& g) {
   if (rc < 0) return rc;
   zmrptime("zmrpargs", rc);
   zmrphead(argc, argv, mark_time);
+
+  rc = zdatard(g);
+  if (rc < 0) return rc;
+  if (g.year0 < 2000) CHK(1, 2000, 2000, g.year0);
+  zmrptime("zdatard", rc);
+  set_yobi0(g);
+  if (int k = zmd_kimatu(g); k < 0) return k;
   return rc;
 }
 

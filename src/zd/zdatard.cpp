@@ -1,0 +1,413 @@
+// Data input: the reading phase, the frame of every input file, the field
+// parsers and the item-and-shop row lookups.
+//
+// The phase owns the order in which the input files are read; the frame owns
+// g.fpath, g.line and g.lineno while a file is read, and the input error count
+// g.nerr of the phase.
+#include "zd/zdatard.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "ze/zbunkatu.h"
+#include "ze/zcalend.h"
+
+namespace {
+
+// ------------------------------------------------------------ reading order
+struct ZdReader {
+  const char* fname;
+  int (*read)(G& g, const char* fname);
+};
+
+// The input files in their reading order: every file refers to codes that the
+// files before it registered, so the order is fixed. A file whose reader is
+// not in the list is not read.
+const ZdReader kReaders[] = {
+    // {"PTM.TXT", zrdPTM01},
+    // {"SOSIKIM.TXT", zrdSOSIKIM01},
+    // {"CALEND.TXT", zrdCALEND01},
+    // {"CAPACITY.TXT", zrdCAPACITY01},
+    // {"SHOPM.TXT", zrdSHOPM01},
+    // {"FRSHOP.TXT", zrdFRSHOP01},
+    // {"FROMTOM.TXT", zrdFROMTOM01},
+    // {"BOM.TXT", zrdBOM01},
+    // {"ONH.TXT", zrdONH01},
+    // {"SAFETY.TXT", zrdSAFETY01},
+    // {"YUSOM.TXT", zrdYUSOM01},
+    // {"MATOME.TXT", zrdMATOME01},
+    // {"FTMATOME.TXT", zrdFTMATOME01},
+    // {"GROUPM.TXT", zrdGROUPM01},
+    // {"GRPITEM.TXT", zrdGRPITEM01},
+    // {"GRPSHOP.TXT", zrdGRPSHOP01},
+    // {"GRPDTL.TXT", zrdGRPDTL01},
+    // {"USEUPBOM.TXT", zrdUSEUPBOM01},
+    // {"REVORDER.TXT", zrdREVORDER01},
+    // {"MPSPLAN.TXT", zrdMPSPLAN01},
+    // {"OPENODER.TXT", zrdOPENODER01},
+    // {"FTORDER.TXT", zrdFTORDER01},
+    {nullptr, nullptr},  // end of the list
+};
+
+int open_hash_indexes(G& g) {
+  Chash3g* const indexes[] = {&g.h_clm, &g.h_org, &g.h_shm, &g.h_itm, &g.h_odm, &g.h_cpm, &g.h_grm};
+  int failure = 0;
+  for (Chash3g* h : indexes) {
+    int rc = chash3g_open(*h);
+    if (rc != 0) CHK(1, 0, rc, 0);
+    if (rc < 0 && failure == 0) failure = rc;
+  }
+  return failure;
+}
+
+constexpr size_t kLineBuffer = 65536;
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+const char* skip_space(const char* s) {
+  while (is_space(*s)) ++s;
+  return s;
+}
+
+// The leading integer of s (optional sign, digits), clamped to 32 bits;
+// *overflow tells that it did not fit. *end is just after the digits.
+int leading_int(const char* s, bool* overflow, const char** end) {
+  bool neg = false;
+  const char* p = s;
+  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  long long v = 0;
+  *overflow = false;
+  const char* digits = p;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (!*overflow) {
+      v = v * 10 + (*p - '0');
+      if (v > static_cast<long long>(INT_MAX) + 1) *overflow = true;
+    }
+  }
+  *end = p == digits ? s : p;  // no digits: nothing was read
+  if (p == digits) return 0;
+  if (*overflow) return neg ? INT_MIN : INT_MAX;
+  if (neg) v = -v;
+  if (v > INT_MAX) {
+    *overflow = true;
+    return INT_MAX;
+  }
+  return static_cast<int>(v);
+}
+
+// Optional sign, then digits and decimal points in any order (at least one
+// digit), then white space to the end.
+bool real_syntax(const char* s) {
+  if (*s == '+' || *s == '-') ++s;
+  bool digit = false;
+  for (; (*s >= '0' && *s <= '9') || *s == '.'; ++s) digit = digit || *s != '.';
+  return digit && *skip_space(s) == '\0';
+}
+
+bool leap_year(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+int month_days(int y, int m) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && leap_year(y) ? 29 : kDays[m - 1];
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------- phase
+int zdatard(G& g) {
+  g.nerr = 0;
+  int failure = open_hash_indexes(g);
+  const std::string kanri = g.fpath;  // the -c path, empty for the default
+  int rc = zrdKANRI01(g, "KANRI.TXT");
+  if (rc < 0 && failure == 0) failure = rc;
+  zdEchoKanri(kanri.empty() ? "KANRI.TXT" : kanri.c_str(),
+              kanri.empty() ? "KANRI.TXT" : kanri.c_str());
+  zdChkOutFiles(g);
+  if (failure < 0) return failure;
+  rc = zmd_calinit(g);
+  if (rc < 0) return rc;
+  for (const ZdReader* r = kReaders; r->fname != nullptr; ++r) {
+    rc = r->read(g, r->fname);
+    if (rc < 0) return rc;
+  }
+  return g.nerr > 0 ? 1 : 0;
+}
+
+int zdChkOutFiles(G& g) {
+  for (const char* name : {"PLANODER.TXT", "PLANFTOD.TXT", "PEGGING.TXT"}) {
+    g.fpath = zdPath(g.sys.outdir, name);
+    std::FILE* f = std::fopen(g.fpath.c_str(), "wb");
+    if (f == nullptr) {
+      ZINERR(g, "zdatard 0140 (%s)\n", "出力ファイル(%s)が開けません\n", g.fpath.c_str());
+      break;
+    }
+    std::fclose(f);
+  }
+  return 0;
+}
+
+// ------------------------------------------------------------------- frame
+std::string zdPath(const char* folder, const char* name) {
+  if (folder == nullptr || folder[0] == '\0') return name;
+  std::string p = folder;
+  p += '/';
+  p += name;
+  return p;
+}
+
+ZdLines::ZdLines(const char* path) {
+  f_ = std::fopen(path, "rb");
+  if (f_ != nullptr) buf_ = new char[kLineBuffer];
+}
+
+ZdLines::~ZdLines() {
+  if (f_ != nullptr) std::fclose(f_);
+  delete[] buf_;
+}
+
+bool ZdLines::next(std::string& line) {
+  line.clear();
+  if (f_ == nullptr) return false;
+  for (;;) {
+    if (pos_ == len_) {
+      pos_ = 0;
+      len_ = std::fread(buf_, 1, kLineBuffer, f_);
+      if (len_ == 0) return !line.empty();
+    }
+    const char* s = buf_ + pos_;
+    const size_t avail = len_ - pos_;
+    const void* nl = std::memchr(s, '\n', avail);
+    const size_t take =
+        nl != nullptr ? static_cast<size_t>(static_cast<const char*>(nl) - s) + 1 : avail;
+    line.append(s, take);
+    pos_ += take;
+    if (nl != nullptr) return true;
+  }
+}
+
+int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened, ZdOpen* how) {
+  g.fpath = zdPath(g.sys.indir, fname);
+  g.lineno = 0;
+  ZdLines in(g.fpath.c_str());
+  if (opened != nullptr) *opened = in.ok();
+  ZdOpen found = ZdOpen::kMissing;
+  int rc = 0;
+  if (in.ok()) {
+    found = ZdOpen::kEmpty;
+    if (in.next(g.line)) {
+      ++g.lineno;
+      found = ZdOpen::kBadVersion;
+      if (zdChkVer(g, g.line.data(), "!V01")) found = ZdOpen::kRead;
+    }
+  }
+  if (found == ZdOpen::kRead) {
+    std::vector<char*> fields(static_cast<size_t>(nfields > 0 ? nfields : 1));
+    while (in.next(g.line)) {
+      ++g.lineno;
+      if (g.line[0] == '!') continue;  // caption or comment line
+      zdSplit(g, g.line.data(), fields.data(), nfields, nfields);
+      rc = record(g, fields.data());
+      if (rc < 0) break;
+    }
+  }
+  if (how != nullptr) *how = found;
+  return rc < 0 ? rc : 0;
+}
+
+int zdChkVer(G& g, char* line, const char* version) {
+  const size_t n = std::strlen(version);
+  if (std::strncmp(line, version, n) == 0) return 1;
+  // Show the beginning of the line, as long as the version text, without its line end.
+  size_t cut = 0;
+  while (cut < n && line[cut] != '\0' && line[cut] != '\r' && line[cut] != '\n') ++cut;
+  line[cut] = '\0';
+  ZINERR(g, "zdatard 0070 (%s) (%s) (%s)\n", "ファイル(%s)のバージョン(%s)が(%s)ではありません\n",
+         g.fpath.c_str(), line, version);
+  return 0;
+}
+
+int zdSplit(G& g, char* line, char** fields, int minimum, int maximum) {
+  int codeerr = 0;
+  const int n = bunkatu(line, fields, maximum, &codeerr);
+  if (codeerr) {
+    ZINERR(g, "zdatard 0080 (%s) (%d)\n",
+           "ファイル(%s)中の行番号(%d)に不当コードが見つかりました\n", g.fpath.c_str(), g.lineno);
+  }
+  if (n >= minimum) return n;
+  if (minimum == maximum) {
+    ZINERR(g, "zdatard 0090 (%s) (%d) (%d)\n", "ファイル(%s)の項目数(%d)が(%d)でありません\n",
+           g.fpath.c_str(), n, minimum);
+  } else {
+    ZINERR(g, "zdatard 0100 (%s) (%d) (%d)\n", "ファイル(%s)の項目数(%d)が(%d)未満です\n",
+           g.fpath.c_str(), n, minimum);
+  }
+  return 0;
+}
+
+// ------------------------------------------------------------ field parsers
+int zdGetInt(G& g, const char* text, int* out, int minimum, int maximum, int def,
+             const char* caption) {
+  static ZBudget budget;  // reports of this parser in the run
+  const char* s = skip_space(text);
+  bool overflow = false;
+  const char* end = s;
+  *out = leading_int(s, &overflow, &end);
+  if (*s == '\0') {
+    if (def < 0) {
+      ++g.nerr;
+      if (budget.take()) {
+        ZMSG(g, "zdatard 0010 (%s:%d) %s(%s)\n", "ファイル(%s:%d)の%s(%s)は省略できません\n",
+             g.fpath.c_str(), g.lineno, caption, text);
+      }
+      return 1;
+    }
+    *out = def;
+  } else if (end == s || *skip_space(end) != '\0') {
+    ++g.nerr;
+    if (budget.take()) {
+      ZMSG(g, "zdatard 0020 (%s:%d) %s(%s)\n", "ファイル(%s:%d)の%s(%s)が整数ではありません\n",
+           g.fpath.c_str(), g.lineno, caption, text);
+    }
+    return 1;
+  }
+  if (overflow || *out < minimum || *out > maximum) {
+    ++g.nerr;
+    if (budget.take()) {
+      ZMSG(g, "zdatard 0030 (%s:%d) %s(%s) (%d..%d)\n",
+           "ファイル(%s:%d)の%s(%s)の値が[%d～%d]の範囲外です\n", g.fpath.c_str(), g.lineno,
+           caption, text, minimum, maximum);
+    }
+    return 1;
+  }
+  return 0;
+}
+
+int zdGetReal(G& g, const char* text, double* out, double minimum, double def,
+              const char* caption) {
+  static ZBudget budget;  // reports of this parser in the run
+  const char* s = skip_space(text);
+  double v = std::strtod(s, nullptr);
+  // Not a number, infinite or beyond the range of a double: never a quantity.
+  const bool finite = std::isfinite(v);
+  *out = finite ? v : 0.0;
+  if (*s == '\0') {
+    if (def < 0) {
+      ++g.nerr;
+      if (budget.take()) {
+        ZMSG(g, "zdatard 0040 (%s:%d) %s(%s)\n", "ファイル(%s:%d)の%s(%s)は省略できません\n",
+             g.fpath.c_str(), g.lineno, caption, text);
+      }
+      return 1;
+    }
+    *out = def;
+  } else if (!finite || !real_syntax(s)) {
+    ++g.nerr;
+    if (budget.take()) {
+      ZMSG(g, "zdatard 0050 (%s:%d) %s(%s)\n", "ファイル(%s:%d)の%s(%s)が実数ではありません\n",
+           g.fpath.c_str(), g.lineno, caption, text);
+    }
+    return 1;
+  }
+  if (*out < minimum) {
+    ++g.nerr;
+    if (budget.take()) {
+      ZMSG(g, "zdatard 0060 (%s:%d) %s(%s) (%g)\n", "ファイル(%s:%d)の%s(%s)の値が(%g)未満です\n",
+           g.fpath.c_str(), g.lineno, caption, text, minimum);
+    }
+    return 1;
+  }
+  return 0;
+}
+
+int zdGetDate(G& /*g*/, const char* text, int* year, int* month, int* day) {
+  int y = 0, m = 0, d = 0;
+  const int n = std::sscanf(text, "%04d%02d%02d", &y, &m, &d);
+  *year = y;
+  *month = m;
+  *day = d;
+  if (n < 3) {
+    CHK(1, 3, n, 3);
+    return -1;
+  }
+  int rc = 3;
+  if (m < 1 || m > 12) {
+    CHK(1, 1, m, 12);
+    rc = -1;
+  }
+  if (y < 2004 || y > 2200) {
+    CHK(1, 2004, y, 2200);
+    rc = -1;
+  }
+  if (m >= 1 && m <= 12 && (d < 1 || d > month_days(y, m))) {
+    CHK(1, 1, d, month_days(y, m));
+    rc = -1;
+  }
+  return rc;
+}
+
+// -------------------------------------------------------------- row lookups
+namespace {
+
+// Walks a chain of table t from head by next(); returns the first row for
+// which match() holds, or -1. A link out of the table is a CHK and ends the walk.
+template <class T, class Next, class Match>
+int walk_chain(const Vrnvect<T>& t, int head, Next next, Match match) {
+  int steps = 0;
+  for (int i = head; i != -1; i = next(t[i])) {
+    if (!CHK_RANGE(0, 0, i, t.n) || ++steps > t.n) return -1;
+    if (match(t[i])) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int zdGetFsh(G& g, int item, int shop, const char* caption, int report) {
+  if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
+  int ifsh = walk_chain(
+      g.fsh, g.itm[item].topfsh, [](const Fsh& r) { return r.nextitm; },
+      [shop](const Fsh& r) { return r.shm == shop; });
+  if (ifsh < 0 && report) {
+    ZINERR(g, "zdatard 0110 %s (%s:%d) (%s) (%s)\n",
+           "%sファイル(%s:%d)の品目コード(%s)ショップコード(%s)の供給元ショップ情報が未登録です\n",
+           caption, g.fpath.c_str(), g.lineno, g.itm[item].code, g.shm[shop].code);
+  }
+  return ifsh;
+}
+
+int zdGetTsh(G& g, int item, int shop, const char* caption, int report) {
+  if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
+  int itsh = walk_chain(
+      g.tsh, g.itm[item].toptsh, [](const Tsh& r) { return r.nextitm; },
+      [shop](const Tsh& r) { return r.shm == shop; });
+  if (itsh < 0 && report) {
+    ZINERR(g, "zdatard 0120 %s (%s:%d) (%s) (%s)\n",
+           "%sファイル(%s:%d)の品目コード(%s)ショップコード(%s)の使用先ショップ情報が未登録です\n",
+           caption, g.fpath.c_str(), g.lineno, g.itm[item].code, g.shm[shop].code);
+  }
+  return itsh;
+}
+
+int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report) {
+  if (!CHK_RANGE(0, 0, fsh, g.fsh.n) || !CHK_RANGE(0, 0, tsh, g.tsh.n)) return -1;
+  int idlm = walk_chain(
+      g.dlm, g.fsh[fsh].topdlm, [](const Dlm& r) { return r.nextfsh; },
+      [tsh](const Dlm& r) { return r.tsh == tsh; });
+  if (idlm < 0 && report) {
+    const Fsh& f = g.fsh[fsh];
+    const Tsh& t = g.tsh[tsh];
+    const char* item = g.itm.valid(f.itm) ? g.itm[f.itm].code : "";
+    const char* use = g.shm.valid(t.shm) ? g.shm[t.shm].code : "";
+    const char* supply = g.shm.valid(f.shm) ? g.shm[f.shm].code : "";
+    ZINERR(g, "zdatard 0130 %s (%s:%d) (%s) (%s) (%s)\n",
+           "%sファイル(%s:%d)の品目コード(%s)使用先ショップ(%s)供給元ショップ(%s)"
+           "の供給マスタ情報が未登録です\n",
+           caption, g.fpath.c_str(), g.lineno, item, use, supply);
+  }
+  return idlm;
+}
