@@ -14,8 +14,10 @@
 #include "ze/lbuf.h"
 #include "ze/zcalend.h"
 #include "ze/zclock.h"
+#include "ze/zf1sub.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
+#include "ze/zsortlink.h"
 
 namespace {
 
@@ -112,6 +114,9 @@ int run_phases(int argc, char** argv, G& g) {
   zmrptime("zdatard", rc);
   set_yobi0(g);
   if (int k = zmd_kimatu(g); k < 0) return k;
+  // Chains in date order, then what no order reaches.
+  if (int srt = zSortTables(g); srt < 0) return srt;
+  if (int mrk = zfMarkUnreached(g); mrk < 0) return mrk;
   return rc;
 }
 
