@@ -15,8 +15,10 @@ enum class TsortMessages { kNetwork, kEngine };
 // priority, equal priorities the larger item index first; otherwise the lowest
 // node first. Returns 0, -1 (bad argument or no memory; no valid order) or -2
 // (a loop or a self arc was met; the order is still complete).
+// Arc a is (from[a * stride], to[a * stride]): stride 1 for two parallel
+// arrays, 2 for one array of (from, to) pairs with to = from + 1.
 int tsortpl_with(G& g, TsortMessages msgs, int narc, const int* from, const int* to, int n,
-                 int* order, bool priority);
+                 int* order, bool priority, int stride = 1);
 
 // The engine's copy: arcs as two parallel arrays.
 int tsortpl(G& g, int narc, const int* from, const int* to, int n, int* order, int priority);
