@@ -1405,22 +1405,17 @@ void buildOrders(World& w) {
     w.forecasts.push_back(o);
   }
 
-  // open production orders at the factories
-  for (std::size_t f = 0; f < w.fsh.size(); ++f) {
+  // open production orders at the factories (at least one)
+  auto addOpenOrders = [&](std::size_t f, int cnt) {
     const Fsh& r = w.fsh[f];
-    const Shop& s = w.shops[r.shop];
-    if (s.kind != 1 || w.items[r.item].phantom) continue;
-    const bool force = w.openOrders.empty() && f + 1 == w.fsh.size();
-    if (!force && !rng.pct(25)) continue;
     const Item& it = w.items[r.item];
-    const int cnt = rng.pct(70) ? 1 : 2;
     const int ltDays = (r.lt10 + 9) / 10;
     for (int k = 0; k < cnt; ++k) {
       OpenOrder o;
       o.fsh = static_cast<int>(f);
       o.qty = randomQty(rng, it, it.scale, it.scale * 3);
       o.done = rng.pct(30) ? o.qty / 4000 * 1000 : 0;
-      if (s.role == Role::Leveled) {
+      if (w.shops[r.shop].role == Role::Leveled) {
         // released within the first days, so that planned orders may follow them
         o.release = rng.range(w.today, w.today + 2);
         o.finish = o.release + ltDays + rng.range(0, 2);
@@ -1436,7 +1431,15 @@ void buildOrders(World& w) {
       o.pull = rng.pct(20) ? std::max(0, o.release - rng.range(0, 2)) : -1;
       w.openOrders.push_back(o);
     }
+  };
+  std::size_t firstMade = w.fsh.size();
+  for (std::size_t f = 0; f < w.fsh.size(); ++f) {
+    const Fsh& r = w.fsh[f];
+    if (w.shops[r.shop].kind != 1 || w.items[r.item].phantom) continue;
+    firstMade = std::min(firstMade, f);
+    if (rng.pct(25)) addOpenOrders(f, rng.pct(70) ? 1 : 2);
   }
+  if (w.openOrders.empty() && firstMade < w.fsh.size()) addOpenOrders(firstMade, 1);
 
   // scheduled moves on the supply masters (never from an out-only warehouse)
   const i64 nMoves = std::max<i64>(3, w.cfg.items / 8 + nOrders / 100);
@@ -1479,11 +1482,9 @@ void buildOrders(World& w) {
     const Role role = w.shops[r.shop].role;
     if (w.findTsh(r.item, r.shop) >= 0 || it.spare) continue;
     if (role == Role::OutOnly) {
-      const int lots = rng.range(1, 2);
-      for (int k = 0; k < lots; ++k) {
-        w.stocks.push_back(
-            Stock{r.item, r.shop, -1, static_cast<i64>(rng.range(100, 2000)) * it.scale * 1000});
-      }
+      // one stock row: an out-only warehouse offers the first row of its stock
+      w.stocks.push_back(
+          Stock{r.item, r.shop, -1, static_cast<i64>(rng.range(100, 2000)) * it.scale * 1000});
     } else if (rng.pct(role == Role::Vendor ? 5 : 15)) {
       w.stocks.push_back(
           Stock{r.item, r.shop, stockExpiry(it), randomQty(rng, it, 1, it.scale * 2)});
@@ -1654,7 +1655,9 @@ void endField(const World& w, TsvFile& f, int style, int t) {
   } else if (style == 0) {
     f.e();
   } else {
-    f.date(daysFromCivil(2099, 12, 31));
+    int y, m, d;
+    civilFromDays(w.absDay(w.endtd), y, m, d);
+    f.date(daysFromCivil(std::max(2099, y + 1), 12, 31));
   }
 }
 // A serial day that may be -1 (empty field).
@@ -2244,7 +2247,7 @@ int main(int argc, char** argv) {
     } else if (a == "--eattype") {
       cfg.eattype = static_cast<int>(parseNumber(value(), 1, 2, "--eattype"));
     } else if (a == "--baseday") {
-      const i64 v = parseNumber(value(), 20040101, 22001231, "--baseday");
+      const i64 v = parseNumber(value(), 20040101, 21981231, "--baseday");
       cfg.baseY = static_cast<int>(v / 10000);
       cfg.baseM = static_cast<int>(v / 100 % 100);
       cfg.baseD = static_cast<int>(v % 100);
