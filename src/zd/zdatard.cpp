@@ -27,11 +27,11 @@ struct ZdReader {
 // files before it registered, so the order is fixed. A file whose reader is
 // not in the list is not read.
 const ZdReader kReaders[] = {
-    // {"PTM.TXT", zrdPTM01},
-    // {"SOSIKIM.TXT", zrdSOSIKIM01},
-    // {"CALEND.TXT", zrdCALEND01},
-    // {"CAPACITY.TXT", zrdCAPACITY01},
-    // {"SHOPM.TXT", zrdSHOPM01},
+    {"PTM.TXT", zrdPTM01},
+    {"SOSIKIM.TXT", zrdSOSIKIM01},
+    {"CALEND.TXT", zrdCALEND01},
+    {"CAPACITY.TXT", zrdCAPACITY01},
+    {"SHOPM.TXT", zrdSHOPM01},
     // {"FRSHOP.TXT", zrdFRSHOP01},
     // {"FROMTOM.TXT", zrdFROMTOM01},
     // {"BOM.TXT", zrdBOM01},

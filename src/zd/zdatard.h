@@ -13,6 +13,7 @@
 // fields point into g.line and are valid until the next line is read.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -109,3 +110,25 @@ int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report);
 // --- readers of the input files, in reading order -----------------------------
 // Each takes the file name, reads the file from the input folder and returns
 // the record count of its table (or what its file states), or a negative code.
+// Items, organisations, calendars, capacities and shops.
+int zrdPTM01(G& g, const char* fname);
+int zrdSOSIKIM01(G& g, const char* fname);
+int zrdCALEND01(G& g, const char* fname);  // no file: the default calendar's index
+int zrdCAPACITY01(G& g, const char* fname);
+int zrdSHOPM01(G& g, const char* fname);
+
+// Record functions: the index of the record added (a duplicate code: the
+// existing record; a rejected row: 0), or a negative code.
+int zadPTM01(G& g, char** f);
+int zadSOSIKIM01(G& g, char** f);
+int zadCAPACITY01(G& g, char** f);
+int zadSHOPM01(G& g, char** f);
+// The calendar of code (empty: the default calendar "!DEFCLM"), registered
+// with every day working when it is new. Returns its index or a negative code.
+int zadCALEND01(G& g, const char* code);
+
+// A parsed value for an 8-bit field (a reported out-of-range value saturates
+// instead of wrapping).
+inline int8_t zdInt8(int v) {
+  return static_cast<int8_t>(v < INT8_MIN ? INT8_MIN : (v > INT8_MAX ? INT8_MAX : v));
+}
