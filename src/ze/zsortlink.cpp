@@ -85,6 +85,10 @@ void check_drp1(G& g, int owner, int k, int32_t day) {
   check_link(r.ptrp2, g.trp2);
   check_link(r.lsz, g.lsz);
   check_link(r.sib, g.drp1);
+  check_link(r.inext, g.drp1);
+  check_link(r.iprev, g.drp1);
+  check_link(r.dnext, g.drp1);
+  check_link(r.dprev, g.drp1);
 }
 
 void check_drp2(G& g, int owner, int k) {
@@ -98,6 +102,8 @@ void check_drp2(G& g, int owner, int k) {
   check_link(r.lsz, g.lsz);
   check_link(r.onext, g.drp2);
   check_link(r.oprev, g.drp2);
+  check_link(r.inext, g.drp2);
+  check_link(r.iprev, g.drp2);
 }
 
 void check_frp1(G& g, int owner, int k) {
