@@ -1,0 +1,183 @@
+// Result files: the planned production order file and the planned move file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testutil.h"
+#include "zd/zdataout.h"
+#include "ze/zcalend.h"
+#include "ze/zmrpvrn.h"
+
+namespace {
+
+constexpr const char* kOderHead =
+    "!V01\r\n!"
+    "行No\tオーダNo\t品目\t設計番号\t供給ショップ\t供給ショップ区分\t命令数\t完成数\t納期日"
+    "\t着可日\t前倒日\t工完予定日\t工完時刻\t着手予定日\t着手時刻\t完了フラグ\t予１\t予２\t予３"
+    "\t代表製番\r\n";
+constexpr const char* kFtodHead =
+    "!V01\r\n!"
+    "行No\t発注オーダNo\t品目\t設計番号\t使用先ショップ\t使用先ショップ区分\t供給元ショップ"
+    "\t供給元ショップ区分\t命令数\t完成数\t使用先入庫日\t供給元出庫日\t使用期限\t完了フラグ\t予備１"
+    "\t予備２\t予備３\t代表製番\r\n";
+
+// Item A made at factory F (kind 1) and moved to warehouse W (kind 2); the
+// horizon starts 2024-12-27, the base day is 2025-01-06.
+struct Output : testing::Test {
+  TempDir tmp;
+  G g;
+  int ifsh = -1;
+  int idlm = -1;
+
+  void SetUp() override {
+    ASSERT_EQ(make_horizon(g, 2025, 1, 6, 10, 120), 130);
+    g.tol = 0.001;
+    g.msg2 = 1;
+    g.sys.outdir = "out";
+    std::filesystem::create_directory("out");
+    add_shop("F", 1);
+    add_shop("W", 2);
+    Itm a;
+    a.code = "A";
+    g.itm.push_back(a);
+    Fsh f;
+    f.itm = 0;
+    f.shm = 0;
+    ifsh = g.fsh.push_back(f);
+    g.itm[0].topfsh = ifsh;
+    Tsh t;
+    t.itm = 0;
+    t.shm = 1;
+    const int itsh = g.tsh.push_back(t);
+    Dlm d;
+    d.itm = 0;
+    d.fsh = ifsh;
+    d.tsh = itsh;
+    idlm = g.dlm.push_back(d);
+    g.fsh[ifsh].topdlm = g.tsh[itsh].topdlm = idlm;
+  }
+  void add_shop(const char* code, int kind) {
+    Shm s;
+    s.code = code;
+    s.kind = static_cast<int8_t>(kind);
+    g.shm.push_back(s);
+  }
+  int add_odm(const char* code, int8_t kind, int pos) {
+    Odm o;
+    o.code = code;
+    o.kind = kind;
+    o.pos = pos;
+    return g.odm.push_back(o);
+  }
+  // A production plan put at the head of the row's due chain.
+  int add_frp2(int lot, double size, int due, int relday, int fwdday, int fday, int ftime, int sday,
+               int stime, int olot) {
+    Frp2 f;
+    f.lot = lot;
+    f.fsh = ifsh;
+    f.size = size;
+    f.due = due;
+    f.relday = relday;
+    f.fwdday = fwdday;
+    f.fday = fday;
+    f.ftime = ftime;
+    f.sday = sday;
+    f.stime = stime;
+    f.olot = olot;
+    f.next = g.fsh[ifsh].frp2;
+    const int i = g.frp2.push_back(f);
+    g.fsh[ifsh].frp2 = i;
+    return i;
+  }
+  // A planned move put at the head of the supply master's receipt-day chain.
+  int add_drp2(int lot, double size, int iday, int oday) {
+    Drp2 d;
+    d.lot = lot;
+    d.dlm = idlm;
+    d.size = size;
+    d.iday = iday;
+    d.oday = oday;
+    d.inext = g.dlm[idlm].idrp2;
+    const int i = g.drp2.push_back(d);
+    g.dlm[idlm].idrp2 = i;
+    return i;
+  }
+  std::string oder() { return read_file("out/PLANODER.TXT"); }
+  std::string ftod() { return read_file("out/PLANFTOD.TXT"); }
+};
+
+}  // namespace
+
+TEST_F(Output, NoPlansLeavesVersionAndCaptions) {
+  ASSERT_EQ(zdataout(g), 0);
+  EXPECT_EQ(oder(), kOderHead);
+  EXPECT_EQ(ftod(), kFtodHead);
+}
+
+TEST_F(Output, ProductionPlanLines) {
+  // An open order of 100 with 30 completed, then planned orders with and without a lot.
+  Opo o;
+  o.qty = 100;
+  o.inzu = 70;
+  g.opo.push_back(o);
+  const int open = add_odm("OP1", kOdmOpo, 0);
+  const int rod = add_odm("R1", kOdmRod, 0);
+  const int planned = add_frp2(rod, 1234567, 30, 28, -1, 30, 0, 28, 0, -1);
+  const int nolot = add_frp2(-1, 12.5, 20, 19, 18, 20, 0, 19, 0, -1);
+  const int opo = add_frp2(open, 70, 15, 12, 11, 14, 600, 12, 480, open);
+  ASSERT_EQ(zdataout(g), 0);
+  // Lines follow the due chain.
+  EXPECT_EQ(oder(), std::string(kOderHead) +
+                        "1\tOP1\tA\t\tF\t1\t100\t30\t20250111\t20250108\t20250107\t20250110\t600"
+                        "\t20250108\t480\t0\t\t\t\tOP1\r\n"
+                        "2\t\tA\t\tF\t1\t12.5\t0\t20250116\t20250115\t20250114\t20250116\t0"
+                        "\t20250115\t0\t0\t\t\t\t\r\n"
+                        "3\t\tA\t\tF\t1\t1234567\t0\t20250126\t20250124\t        \t20250126\t0"
+                        "\t20250124\t0\t0\t\t\t\tR1\r\n");
+  EXPECT_EQ(g.frp2[opo].outline, 1);
+  EXPECT_EQ(g.frp2[nolot].outline, 2);
+  EXPECT_EQ(g.frp2[planned].outline, 3);
+}
+
+TEST_F(Output, DelimiterOfTheInputFiles) {
+  g.delim = '|';
+  add_frp2(-1, 5, 20, 20, 20, 20, 0, 20, 0, -1);
+  ASSERT_EQ(zwtPLANODER01(g, "PLANODER.TXT"), 0);
+  const std::string text = oder();
+  EXPECT_NE(text.find("\r\n!行No|オーダNo|品目|"), std::string::npos);
+  EXPECT_NE(text.find("\r\n1||A||F|1|5|0|20250116|"), std::string::npos);
+}
+
+TEST_F(Output, PlannedMoveLines) {
+  add_odm("R1", kOdmRod, 0);
+  const int first = add_drp2(0, 40, 30, 28);
+  g.drp2[first].pegday = 35;
+  const int second = add_drp2(-1, 2.5, 20, -1);
+  ASSERT_EQ(zdataout(g), 0);
+  EXPECT_EQ(ftod(),
+            std::string(kFtodHead) +
+                "1\t\tA\t\tW\t2\tF\t1\t2.5\t0\t20250116\t        \t        \t0\t\t\t\t\r\n"
+                "2\t\tA\t\tW\t2\tF\t1\t40\t0\t20250126\t20250124\t20250131\t0\t\t\t\tR1\r\n");
+  EXPECT_EQ(g.drp2[second].outline, 1);
+  EXPECT_EQ(g.drp2[first].outline, 2);
+}
+
+TEST_F(Output, FileThatCannotBeCreatedFailsTheRun) {
+  g.sys.outdir = "missing";
+  EXPECT_EQ(zdataout(g), -1);
+  const std::string err = read_file(kErrName);
+  EXPECT_NE(err.find("zdataout 0020 (missing/PLANODER.TXT)\r\n"), std::string::npos);
+  EXPECT_NE(err.find("製造計画情報ファイル(missing/PLANODER.TXT)が開けません\r\n"),
+            std::string::npos);
+  // The second writer is still tried.
+  EXPECT_NE(err.find("zdataout 0010 (missing/PLANFTOD.TXT)\r\n"), std::string::npos);
+  EXPECT_NE(err.find("入出庫計画情報ファイル(missing/PLANFTOD.TXT)が開けません\r\n"),
+            std::string::npos);
+}
+
+TEST_F(Output, OneFailedWriterFailsThePhase) {
+  std::filesystem::create_directory("out/PLANFTOD.TXT");  // a folder cannot be written as a file
+  EXPECT_EQ(zdataout(g), -1);
+  EXPECT_EQ(oder(), kOderHead);
+}
