@@ -52,7 +52,8 @@ TEST(Hash, GrowsAtTheThirdKeyAndKeepsEveryKey) {
   EXPECT_EQ(chash3g_add(h, "A3", 0, 2, nullptr), 0);
   EXPECT_EQ(h.nbucket, 8179u);
   for (int i = 3; i < 5000; ++i) {
-    std::string k = "K" + std::to_string(i);
+    std::string k = std::to_string(i);
+    k.insert(0, 1, 'K');
     ASSERT_EQ(chash3g_add(h, k.c_str(), 0, static_cast<uint32_t>(i), nullptr), 0);
   }
   EXPECT_EQ(h.nbucket, 16381u);  // grew again at the 4,091st key
@@ -84,14 +85,16 @@ TEST(Hash, ClearForgetsKeysAndReusesBlocks) {
   Chash3g h;
   ASSERT_EQ(chash3g_open(h), 0);
   for (int i = 0; i < 3000; ++i) {
-    std::string k = "code-" + std::to_string(i);
+    std::string k = std::to_string(i);
+    k.insert(0, "code-");
     ASSERT_EQ(chash3g_add(h, k.c_str(), 0, static_cast<uint32_t>(i), nullptr), 0);
   }
   long long bytes = chash3g_stats(h).bytes;
   EXPECT_EQ(chash3g_clear(h), 0);
   EXPECT_EQ(chash3g_lookup(h, "code-1", 0), kHashAbsent);
   for (int i = 0; i < 3000; ++i) {
-    std::string k = "code-" + std::to_string(i);
+    std::string k = std::to_string(i);
+    k.insert(0, "code-");
     ASSERT_EQ(chash3g_add(h, k.c_str(), 0, static_cast<uint32_t>(i), nullptr), 0);
   }
   EXPECT_EQ(chash3g_stats(h).bytes, bytes);
