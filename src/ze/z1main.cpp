@@ -11,9 +11,11 @@
 #include <string>
 
 #include "zd/zdatard.h"
+#include "zd/zdchktbl.h"
 #include "ze/lbuf.h"
 #include "ze/zcalend.h"
 #include "ze/zclock.h"
+#include "ze/zdumprec.h"
 #include "ze/zf1sub.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
@@ -117,6 +119,12 @@ int run_phases(int argc, char** argv, G& g) {
   // Chains in date order, then what no order reaches.
   if (int srt = zSortTables(g); srt < 0) return srt;
   if (int mrk = zfMarkUnreached(g); mrk < 0) return mrk;
+
+  rc = zdchktbl(g);
+  if (rc < 0) return rc;
+  if (DBGFLAG[1]) zdump_tables(g);
+  if (DBGFLAG[2]) zdump_plan_records(g);
+  zmrptime("zdchktbl", rc);
   return rc;
 }
 
