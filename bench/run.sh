@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# Benchmark of whole planning runs on generated worlds.
+#
+#   bench/run.sh [options] <preset>...        tiny small medium large huge
+#   bench/run.sh [options] --scale N [M]      N items (M orders, default 10 N)
+#                                             and 5 N items (5 M orders)
+# Options:
+#   -r REPS    timed runs per world (default 5), after one untimed warm-up run
+#   -b DIR     build folder holding zmrp, bench/gen_world and bench/floor
+#              (default build/release of this checkout; it is built first)
+#   -w DIR     world cache (default <build>/bench/worlds)
+#   -n         do not build first
+#
+# Each world is generated once and kept in the cache (regenerated when the
+# generator changes). For each world the engine runs REPS times in the world's
+# folder; the script shows the minimum and median wall time, where the time
+# goes by phase (the timing lines the run prints), the peak resident memory,
+# and the read-and-split floor over the same files. run time / floor time is
+# the figure that does not depend on the machine.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+reps=5
+build="$root/build/release"
+cache=""
+do_build=1
+scale_n=""
+scale_m=""
+presets=()
+
+die() {
+  echo "run.sh: $*" >&2
+  exit 2
+}
+usage() {
+  sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+}
+
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    -r) reps=${2:?}; shift 2 ;;
+    -b) build=${2:?}; shift 2 ;;
+    -w) cache=${2:?}; shift 2 ;;
+    -n) do_build=0; shift ;;
+    --scale)
+      scale_n=${2:?}; shift 2
+      if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then scale_m=$1; shift; fi ;;
+    -h|--help) usage ;;
+    -*) usage ;;
+    *) presets+=("$1"); shift ;;
+  esac
+done
+[[ $reps =~ ^[1-9][0-9]*$ ]] || die "REPS must be a positive number"
+[[ -n $scale_n || ${#presets[@]} -gt 0 ]] || usage
+if [[ -n $scale_n ]]; then
+  [[ $scale_n =~ ^[1-9][0-9]*$ ]] || die "N must be a positive number"
+  [[ -z $scale_m ]] && scale_m=$((10 * scale_n))
+fi
+
+if [[ $do_build -eq 1 ]]; then
+  [[ -f $build/CMakeCache.txt ]] || cmake --preset release -S "$root" >/dev/null
+  cmake --build "$build" --target zmrp gen_world floor >/dev/null
+fi
+zmrp="$build/zmrp"
+gen="$build/bench/gen_world"
+floor="$build/bench/floor"
+for b in "$zmrp" "$gen" "$floor"; do [[ -x $b ]] || die "missing $b (build it first)"; done
+zmrp=$(realpath "$zmrp")
+[[ -n $cache ]] || cache="$build/bench/worlds"
+mkdir -p "$cache"
+
+# ---------------------------------------------------------------- helpers
+# Nanoseconds of the wall clock; bash's own clock when it has one (no fork
+# inside the timed interval), else date.
+if [[ -n ${EPOCHREALTIME:-} ]]; then
+  now_ns() { local t=${EPOCHREALTIME/[.,]/}; echo "${t}000"; }
+else
+  now_ns() { date +%s%N; }
+fi
+
+# min and median of the numbers on stdin (one a line): "min median"
+min_median() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) { print "- -"; exit }
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.4f %.4f\n", v[1], m }'
+}
+
+# The world folder for gen_world's arguments, generated when missing or made
+# by another generator binary.
+world_for() {
+  local name=$1
+  shift
+  local dir="$cache/$name"
+  local stamp
+  stamp="$(md5sum <"$gen" | cut -d' ' -f1) $*"
+  if [[ ! -f $dir/.stamp || $(cat "$dir/.stamp") != "$stamp" ]]; then
+    rm -rf "$dir"
+    echo "generating $name: gen_world $*" >&2
+    "$gen" "$@" "$dir" >&2
+    echo "$stamp" >"$dir/.stamp"
+  fi
+  echo "$dir"
+}
+
+# Runs the engine once in folder $1; writes wall seconds, peak KB and the
+# console lines to $2.wall, $2.peak, $2.out. Returns the run's exit status.
+run_once() {
+  local dir=$1 out=$2 t0 t1 rc=0
+  if [[ -x /usr/bin/time ]]; then
+    t0=$(now_ns)
+    (cd "$dir" && /usr/bin/time -f '%M' -o "$out.peak" "$zmrp" >"$out.out" 2>&1) || rc=$?
+    t1=$(now_ns)
+  else
+    # Without GNU time: the high-water mark of /proc, read until the end.
+    t0=$(now_ns)
+    (cd "$dir" && exec "$zmrp" >"$out.out" 2>&1) &
+    local pid=$! hwm=0 v
+    while kill -0 "$pid" 2>/dev/null; do
+      v=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+      [[ -n $v && $v -gt $hwm ]] && hwm=$v
+      sleep 0.01
+    done
+    wait "$pid" || rc=$?
+    t1=$(now_ns)
+    echo "$hwm" >"$out.peak"
+  fi
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f\n", (b - a) / 1e9 }' >"$out.wall"
+  return "$rc"
+}
+
+# The timing lines of a run's console: "phase clock-seconds", in order.
+phase_clocks() {
+  sed -n 's/^\([A-Za-z0-9_]*\) *() end with rc(-\{0,1\}[0-9]*) clock(\([0-9.]*\)).*/\1 \2/p' "$1"
+}
+
+# Measures one world; prints the report and leaves "key=value" results in
+# $tmp/result.<label>.
+measure() {
+  local label=$1 dir=$2
+  local work="$tmp/$label"
+  mkdir -p "$work"
+  local in_bytes rows
+  in_bytes=$(cat "$dir"/in/*.TXT | wc -c)
+  rows=$(cat "$dir"/in/*.TXT | wc -l)
+
+  echo
+  echo "== $label: $(sed -n 2p "$dir/KANRI.TXT" | tr -d '\r' | sed 's/^! *//')"
+  echo "   input $((in_bytes / 1048576)) MB, $rows lines"
+
+  # Warm-up (page cache, first-touch), then the timed runs.
+  local rc=0
+  run_once "$dir" "$work/warm" || rc=$?
+  [[ $rc -eq 0 ]] || echo "   warning: the run ended with status $rc"
+  local errs
+  errs=$(wc -c <"$dir/ZMRPERR.TXT" 2>/dev/null || echo 0)
+  if [[ $errs -ne 0 ]]; then
+    echo "   warning: ZMRPERR.TXT holds $errs bytes; first lines:"
+    head -3 "$dir/ZMRPERR.TXT" | iconv -f CP932 -t UTF-8 2>/dev/null | sed 's/^/     /' || true
+  fi
+  local i
+  for ((i = 1; i <= reps; i++)); do
+    run_once "$dir" "$work/r$i" || true
+  done
+  local run_mm peak_kb
+  run_mm=$(cat "$work"/r*.wall | min_median)
+  peak_kb=$(cat "$work"/r*.peak | sort -n | tail -1)
+
+  # Where the time goes: each phase's clock over the timed runs, and what the
+  # wall clock saw outside them (process start-up and exit).
+  echo "   phase          min(s)   median(s)  share"
+  local phases total_med p mm
+  phases=$(phase_clocks "$work/r1.out" | awk '{ print $1 }')
+  for i in $(seq 1 "$reps"); do
+    phase_clocks "$work/r$i.out" | awk -v w="$(cat "$work/r$i.wall")" \
+      '{ s += $2 } END { printf "%.4f\n", w - s }' >"$work/r$i.outside"
+  done
+  total_med=$(for p in $phases; do
+    for i in $(seq 1 "$reps"); do
+      phase_clocks "$work/r$i.out" | awk -v p="$p" '$1 == p { print $2 }'
+    done | min_median | awk '{ print $2 }'
+  done | awk '{ s += $1 } END { print s + 0 }')
+  for p in $phases; do
+    mm=$(for i in $(seq 1 "$reps"); do
+      phase_clocks "$work/r$i.out" | awk -v p="$p" '$1 == p { print $2 }'
+    done | min_median)
+    awk -v p="$p" -v mm="$mm" -v t="$total_med" 'BEGIN {
+      split(mm, a, " ")
+      printf "   %-12s %8.3f %10.3f %5.1f%%\n", p, a[1], a[2], (t > 0 ? 100 * a[2] / t : 0) }'
+  done
+  mm=$(cat "$work"/r*.outside | min_median)
+  awk -v mm="$mm" 'BEGIN { split(mm, a, " ")
+    printf "   %-12s %8.3f %10.3f   (start-up and exit, not in the shares)\n", "(outside)", a[1], a[2] }'
+
+  # The floor on the same files.
+  local floor_mm
+  floor_mm=$("$floor" -r "$reps" "$dir" | sed -n 's/.* clock(\([0-9.]*\)).*/\1/p' | min_median)
+
+  local run_min run_med floor_min floor_med
+  read -r run_min run_med <<<"$run_mm"
+  read -r floor_min floor_med <<<"$floor_mm"
+  local ratio
+  ratio=$(awk -v r="$run_min" -v f="$floor_min" 'BEGIN { printf "%.2f", (f > 0 ? r / f : 0) }')
+  printf '   run    min %.3f s  median %.3f s  (%d runs)\n' "$run_min" "$run_med" "$reps"
+  printf '   floor  min %.3f s  median %.3f s\n' "$floor_min" "$floor_med"
+  printf '   ratio  run / floor = %s\n' "$ratio"
+  printf '   peak   %d MB resident (%.1f x the input size)\n' "$((peak_kb / 1024))" \
+    "$(awk -v k="$peak_kb" -v b="$in_bytes" 'BEGIN { print k * 1024 / b }')"
+  {
+    echo "run_min=$run_min"
+    echo "run_med=$run_med"
+    echo "floor_min=$floor_min"
+    echo "ratio=$ratio"
+    echo "peak_kb=$peak_kb"
+    echo "in_bytes=$in_bytes"
+  } >"$tmp/result.$label"
+}
+
+value() { sed -n "s/^$2=//p" "$tmp/result.$1"; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+echo "zmrp benchmark  $(date -u '+%Y-%m-%d %H:%M UTC')  $(git -C "$root" rev-parse --short HEAD 2>/dev/null || true)"
+echo "machine: $(nproc) cpus, $(awk '/MemTotal/ { printf "%d GB", $2 / 1048576 }' /proc/meminfo)"
+
+if [[ ${#presets[@]} -gt 0 ]]; then
+  for p in "${presets[@]}"; do
+    measure "$p" "$(world_for "$p" "$p")"
+  done
+  echo
+  echo "| preset | run min (s) | floor min (s) | run / floor | peak memory (MB) |"
+  echo "|---|---:|---:|---:|---:|"
+  for p in "${presets[@]}"; do
+    printf '| %s | %.3f | %.3f | %s | %d |\n' "$p" "$(value "$p" run_min)" \
+      "$(value "$p" floor_min)" "$(value "$p" ratio)" "$(($(value "$p" peak_kb) / 1024))"
+  done
+fi
+
+if [[ -n $scale_n ]]; then
+  n5=$((5 * scale_n))
+  m5=$((5 * scale_m))
+  a="n$scale_n"
+  b="n$n5"
+  measure "$a" "$(world_for "items$scale_n-orders$scale_m" --items "$scale_n" --orders "$scale_m")"
+  measure "$b" "$(world_for "items$n5-orders$m5" --items "$n5" --orders "$m5")"
+  echo
+  awk -v ta="$(value "$a" run_min)" -v tb="$(value "$b" run_min)" \
+    -v fa="$(value "$a" floor_min)" -v fb="$(value "$b" floor_min)" \
+    -v ma="$(value "$a" peak_kb)" -v mb="$(value "$b" peak_kb)" \
+    -v n="$scale_n" -v m="$scale_m" 'BEGIN {
+      r = (ta > 0 ? tb / ta : 0)
+      printf "scaling %d items / %d orders -> 5x:\n", n, m
+      printf "   t(5N) / t(N)       = %.2f  (target <= 5.25: %s)\n", r, (r <= 5.25 ? "met" : "MISSED")
+      printf "   floor(5N)/floor(N) = %.2f\n", (fa > 0 ? fb / fa : 0)
+      printf "   peak(5N)/peak(N)   = %.2f\n", (ma > 0 ? mb / ma : 0) }'
+fi
