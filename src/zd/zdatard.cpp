@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "zd/zdrdfiles.h"
 #include "ze/zbunkatu.h"
 #include "ze/zcalend.h"
 
@@ -32,23 +33,23 @@ const ZdReader kReaders[] = {
     {"CALEND.TXT", zrdCALEND01},
     {"CAPACITY.TXT", zrdCAPACITY01},
     {"SHOPM.TXT", zrdSHOPM01},
-    // {"FRSHOP.TXT", zrdFRSHOP01},
-    // {"FROMTOM.TXT", zrdFROMTOM01},
-    // {"BOM.TXT", zrdBOM01},
-    // {"ONH.TXT", zrdONH01},
-    // {"SAFETY.TXT", zrdSAFETY01},
-    // {"YUSOM.TXT", zrdYUSOM01},
-    // {"MATOME.TXT", zrdMATOME01},
-    // {"FTMATOME.TXT", zrdFTMATOME01},
-    // {"GROUPM.TXT", zrdGROUPM01},
-    // {"GRPITEM.TXT", zrdGRPITEM01},
-    // {"GRPSHOP.TXT", zrdGRPSHOP01},
-    // {"GRPDTL.TXT", zrdGRPDTL01},
-    // {"USEUPBOM.TXT", zrdUSEUPBOM01},
-    // {"REVORDER.TXT", zrdREVORDER01},
-    // {"MPSPLAN.TXT", zrdMPSPLAN01},
-    // {"OPENODER.TXT", zrdOPENODER01},
-    // {"FTORDER.TXT", zrdFTORDER01},
+    {"FRSHOP.TXT", zrdFRSHOP01},
+    {"FROMTOM.TXT", zrdFROMTOM01},
+    {"BOM.TXT", zrdBOM01},
+    {"ONH.TXT", zrdONH01},
+    {"SAFETY.TXT", zrdSAFETY01},
+    {"YUSOM.TXT", zrdYUSOM01},
+    {"MATOME.TXT", zrdMATOME01},
+    {"FTMATOME.TXT", zrdFTMATOME01},
+    {"GROUPM.TXT", zrdGROUPM01},
+    {"GRPITEM.TXT", zrdGRPITEM01},
+    {"GRPSHOP.TXT", zrdGRPSHOP01},
+    {"GRPDTL.TXT", zrdGRPDTL01},
+    {"USEUPBOM.TXT", zrdUSEUPBOM01},
+    {"REVORDER.TXT", zrdREVORDER01},
+    {"MPSPLAN.TXT", zrdMPSPLAN01},
+    {"OPENODER.TXT", zrdOPENODER01},
+    {"FTORDER.TXT", zrdFTORDER01},
     {nullptr, nullptr},  // end of the list
 };
 
@@ -134,6 +135,11 @@ int zdatard(G& g) {
   for (const ZdReader* r = kReaders; r->fname != nullptr; ++r) {
     rc = r->read(g, r->fname);
     if (rc < 0) return rc;
+  }
+  if (g.rod.n == 0 && g.pln.n == 0) {
+    ZINERR(g, "zdatard 0150 \n",
+           "受注オーダ及び見込み生産の入力データ件数が共に０件のため、プログラムを終了します\n");
+    return -1;
   }
   return g.nerr > 0 ? 1 : 0;
 }
