@@ -123,8 +123,7 @@ int zrdBOM01(G& g, const char* fname) {
   bool opened = false;
   const int rc = zdReadFile(g, fname, kFields, zadBOM01, &opened);
   if (!opened) {
-    ZINERR(g, "zdatardbom 0090 (%s)\n", "必須の部品表ファイル(%s)が開けません\n",
-           g.fpath.c_str());
+    ZINERR(g, "zdatardbom 0090 (%s)\n", "必須の部品表ファイル(%s)が開けません\n", g.fpath.c_str());
     return 0;
   }
   return rc < 0 ? rc : g.bom.n;

@@ -78,7 +78,8 @@ int receiving_calendar(G& g, char** f, int kind, int ushop) {
   if (kind == 2) return g.shm[ushop].clm;
   if (kind == 1) {
     ZINERR(g, "zdatardfro 0040 (%s:%d) (%s)\n",
-           "供給マスタファイル(%s:%d)の入庫処理ＬＴ種別(%s)が不正です。０または２を設定してください。\n",
+           "供給マスタファイル(%s:%d)の入庫処理ＬＴ種別(%s)"
+           "が不正です。０または２を設定してください。\n",
            g.fpath.c_str(), g.lineno, f[10]);
     return 0;
   }
@@ -121,52 +122,67 @@ void report_kind_difference(G& g, char** f, int k, bool same_tsh, int stored) {
   switch (k * 2 + (same_tsh ? 1 : 0)) {
     case 0:
       ZINERR(g, "zdatardfro 0100 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)の配分種別(%s)は前の期間別情報の配分種別(%d)と異なります。全期間同一の値を設定してください。\n",
+             "供給マスタファイル(%s:%d)の配分種別(%s)は前の期間別情報の配分種別(%d)"
+             "と異なります。全期間同一の値を設定してください。\n",
              p, l, text, stored);
       break;
     case 1:
       ZINERR(g, "zdatardfro 0110 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)の配分種別(%s)は同一使用ショップ情報の配分種別(%d)と異なります。同一の値を設定してください。\n",
+             "供給マスタファイル(%s:%d)の配分種別(%s)は同一使用ショップ情報の配分種別(%d)"
+             "と異なります。同一の値を設定してください。\n",
              p, l, text, stored);
       break;
     case 2:
       ZINERR(g, "zdatardfro 0120 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)のロット分割フラグ(%s)は前の期間別情報のロット分割フラグ(%d)と異なります。全期間同一の値を設定してください。\n",
+             "供給マスタファイル(%s:%d)のロット分割フラグ(%s)は前の期間別情報のロット分割フラグ(%d)"
+             "と異なります。全期間同一の値を設定してください。\n",
              p, l, text, stored);
       break;
     case 3:
-      ZINERR(g, "zdatardfro 0130 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)のロット分割フラグ(%s)は同一使用ショップ情報のロット分割フラグ(%d)と異なります。同一の値を設定してください。\n",
-             p, l, text, stored);
+      ZINERR(
+          g, "zdatardfro 0130 (%s:%d) (%s) (%d)\n",
+          "供給マスタファイル(%s:%d)のロット分割フラグ(%s)は同一使用ショップ情報のロット分割フラグ("
+          "%d)と異なります。同一の値を設定してください。\n",
+          p, l, text, stored);
       break;
     case 4:
       ZINERR(g, "zdatardfro 0140 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)の能力考慮フラグ(%s)は前の期間別情報の能力考慮フラグ(%d)と異なります。全期間同一の値を設定してください。\n",
+             "供給マスタファイル(%s:%d)の能力考慮フラグ(%s)は前の期間別情報の能力考慮フラグ(%d)"
+             "と異なります。全期間同一の値を設定してください。\n",
              p, l, text, stored);
       break;
     case 5:
       ZINERR(g, "zdatardfro 0150 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)の能力考慮フラグ(%s)は同一使用ショップ情報の能力考慮フラグ(%d)と異なります。同一の値を設定してください。\n",
+             "供給マスタファイル(%s:%d)の能力考慮フラグ(%s)は同一使用ショップ情報の能力考慮フラグ(%"
+             "d)と異なります。同一の値を設定してください。\n",
              p, l, text, stored);
       break;
     case 6:
-      ZINERR(g, "zdatardfro 0160 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)の最大数量考慮フラグ(%s)は前の期間別情報の最大数量考慮フラグ(%d)と異なります。全期間同一の値を設定してください。\n",
-             p, l, text, stored);
+      ZINERR(
+          g, "zdatardfro 0160 (%s:%d) (%s) (%d)\n",
+          "供給マスタファイル(%s:%d)の最大数量考慮フラグ(%s)は前の期間別情報の最大数量考慮フラグ(%"
+          "d)と異なります。全期間同一の値を設定してください。\n",
+          p, l, text, stored);
       break;
     case 7:
       ZINERR(g, "zdatardfro 0170 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)の最大数量考慮フラグ(%s)は同一使用ショップ情報の最大数量考慮フラグ(%d)と異なります。同一の値を設定してください。\n",
+             "供給マスタファイル(%s:%d)の最大数量考慮フラグ(%s)"
+             "は同一使用ショップ情報の最大数量考慮フラグ(%d)"
+             "と異なります。同一の値を設定してください。\n",
              p, l, text, stored);
       break;
     case 8:
       ZINERR(g, "zdatardfro 0180 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)の未引当在庫考慮フラグ(%s)は前の期間別情報の未引当在庫考慮フラグ(%d)と異なります。全期間同一の値を設定してください。\n",
+             "供給マスタファイル(%s:%d)の未引当在庫考慮フラグ(%s)"
+             "は前の期間別情報の未引当在庫考慮フラグ(%d)"
+             "と異なります。全期間同一の値を設定してください。\n",
              p, l, text, stored);
       break;
     default:
       ZINERR(g, "zdatardfro 0190 (%s:%d) (%s) (%d)\n",
-             "供給マスタファイル(%s:%d)の未引当在庫考慮フラグ(%s)は同一使用ショップ情報の未引当在庫考慮フラグ(%d)と異なります。同一の値を設定してください。\n",
+             "供給マスタファイル(%s:%d)の未引当在庫考慮フラグ(%s)"
+             "は同一使用ショップ情報の未引当在庫考慮フラグ(%d)"
+             "と異なります。同一の値を設定してください。\n",
              p, l, text, stored);
       break;
   }
@@ -204,8 +220,8 @@ int add_period(G& g, char** f, int item, int ifsh, int itsh, int idlm, const Dlm
       return 0;
     case ZdPeriod::kInverted:
       ZINERR(g, "zdatardfro 0080 (%s:%d) (%s) (%s)\n",
-             "供給マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n",
-             g.fpath.c_str(), g.lineno, f[11], f[12]);
+             "供給マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n", g.fpath.c_str(),
+             g.lineno, f[11], f[12]);
       return 0;
     case ZdPeriod::kInside:
       break;
@@ -274,7 +290,8 @@ int zadFROMTOM01(G& g, char** f) {
   const int ifsh = zdGetFsh(g, item, sshop, kCaption, 0);
   if (ifsh < 0) {
     ZINERR(g, "zdatardfro 0060 (%s:%d) (%s) (%s)\n",
-           "供給マスタファイル(%s:%d)の品目コード(%s)供給元ショップコード(%s)が供給元ショップ情報に未登録です\n",
+           "供給マスタファイル(%s:%d)の品目コード(%s)供給元ショップコード(%s)"
+           "が供給元ショップ情報に未登録です\n",
            g.fpath.c_str(), g.lineno, f[1], f[4]);
     return 0;
   }

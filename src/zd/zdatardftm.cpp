@@ -34,13 +34,15 @@ int find_dlm(G& g, char** f, int item, int ushop, int sshop) {
   const int itsh = zdGetTsh(g, item, ushop, "入荷ロットまとめ", 0);
   if (itsh < 0) {
     ZINERR(g, "zdatardftm 0040 (%s:%d) (%s) (%s)\n",
-           "入荷ロットまとめファイル(%s:%d)の品目コード(%s)使用先ショップコード(%s)が使用先ショップ情報に未登録です\n",
+           "入荷ロットまとめファイル(%s:%d)の品目コード(%s)使用先ショップコード(%s)"
+           "が使用先ショップ情報に未登録です\n",
            g.fpath.c_str(), g.lineno, f[0], f[2]);
   }
   const int ifsh = zdGetFsh(g, item, sshop, "入荷ロットまとめ", 0);
   if (ifsh < 0) {
     ZINERR(g, "zdatardftm 0050 (%s:%d) (%s) (%s)\n",
-           "入荷ロットまとめファイル(%s:%d)の品目コード(%s)供給元ショップコード(%s)が供給元ショップ情報に未登録です\n",
+           "入荷ロットまとめファイル(%s:%d)の品目コード(%s)供給元ショップコード(%s)"
+           "が供給元ショップ情報に未登録です\n",
            g.fpath.c_str(), g.lineno, f[0], f[3]);
   }
   if (itsh < 0 || ifsh < 0) return -1;
@@ -59,14 +61,16 @@ int zadFTMATOME01(G& g, char** f) {
            g.fpath.c_str(), g.lineno, f[0]);
   }
   if (ushop < 0) {
-    ZINERR(g, "zdatardftm 0020 (%s:%d) (%s)\n",
-           "入荷ロットまとめファイル(%s:%d)の使用先ショップコード(%s)がショップマスタに未登録です\n",
-           g.fpath.c_str(), g.lineno, f[2]);
+    ZINERR(
+        g, "zdatardftm 0020 (%s:%d) (%s)\n",
+        "入荷ロットまとめファイル(%s:%d)の使用先ショップコード(%s)がショップマスタに未登録です\n",
+        g.fpath.c_str(), g.lineno, f[2]);
   }
   if (sshop < 0) {
-    ZINERR(g, "zdatardftm 0030 (%s:%d) (%s)\n",
-           "入荷ロットまとめファイル(%s:%d)の供給元ショップコード(%s)がショップマスタに未登録です\n",
-           g.fpath.c_str(), g.lineno, f[3]);
+    ZINERR(
+        g, "zdatardftm 0030 (%s:%d) (%s)\n",
+        "入荷ロットまとめファイル(%s:%d)の供給元ショップコード(%s)がショップマスタに未登録です\n",
+        g.fpath.c_str(), g.lineno, f[3]);
   }
   if (item < 0 || ushop < 0 || sshop < 0) return 0;
   const int idlm = find_dlm(g, f, item, ushop, sshop);
@@ -98,7 +102,8 @@ int zadFTMATOME01(G& g, char** f) {
   const int base_typ = zdLotBaseType(c[5]);
   if (base_typ < 0) {
     ZINERR(g, "zdatardftm 0080 (%s:%d) (%s) (%s) (%s) (%s)\n",
-           "入荷ロットまとめファイル(%s:%d)の品目(%s)使用ショップ(%s)供給ショップ(%s)の基準日タイプ(%s)が不正です\n",
+           "入荷ロットまとめファイル(%s:%d)の品目(%s)使用ショップ(%s)供給ショップ(%s)"
+           "の基準日タイプ(%s)が不正です\n",
            g.fpath.c_str(), g.lineno, f[0], f[2], f[3], c[5]);
     return 0;
   }

@@ -19,13 +19,15 @@ int find_dlm(G& g, char** f, int item, int ushop, int sshop, int* itsh) {
   *itsh = zdGetTsh(g, item, ushop, "入出庫予定", 0);
   if (*itsh < 0) {
     ZINERR(g, "zdatardfto 0050 (%s:%d) (%s) (%s)\n",
-           "入出庫予定ファイル(%s:%d)の品目コード(%s)使用先ショップコード(%s)が使用先ショップ情報に未登録です\n",
+           "入出庫予定ファイル(%s:%d)の品目コード(%s)使用先ショップコード(%s)"
+           "が使用先ショップ情報に未登録です\n",
            g.fpath.c_str(), g.lineno, f[2], f[4]);
   }
   const int ifsh = zdGetFsh(g, item, sshop, "入出庫予定", 0);
   if (ifsh < 0) {
     ZINERR(g, "zdatardfto 0060 (%s:%d) (%s) (%s)\n",
-           "入出庫予定ファイル(%s:%d)の品目コード(%s)供給元ショップコード(%s)が供給元ショップ情報に未登録です\n",
+           "入出庫予定ファイル(%s:%d)の品目コード(%s)供給元ショップコード(%s)"
+           "が供給元ショップ情報に未登録です\n",
            g.fpath.c_str(), g.lineno, f[2], f[5]);
   }
   if (*itsh < 0 || ifsh < 0) return -1;
@@ -44,8 +46,8 @@ bool read_days(G& g, char** f, Fto& m) {
   if (f[9][0] != '\0') {
     if (zdFileDay(g, f[9], &m.oday, -1) < 0) {
       ZINERR(g, "zdatardfto 0110 (%s:%d) (%s)\n",
-             "入出庫予定ファイル(%s:%d)の供給元出庫日(%s)が期間外です\n", g.fpath.c_str(),
-             g.lineno, f[9]);
+             "入出庫予定ファイル(%s:%d)の供給元出庫日(%s)が期間外です\n", g.fpath.c_str(), g.lineno,
+             f[9]);
       return false;
     }
     if (m.oday > m.iday) {
@@ -98,8 +100,8 @@ int zadFTORDER01(G& g, char** f) {
   const int sshop = chash3g_find(g.h_shm, f[5]);
   if (item < 0) {
     ZINERR(g, "zdatardfto 0020 (%s:%d) (%s)\n",
-           "入出庫予定ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
-           g.fpath.c_str(), g.lineno, f[2]);
+           "入出庫予定ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n", g.fpath.c_str(),
+           g.lineno, f[2]);
   }
   if (ushop < 0) {
     ZINERR(g, "zdatardfto 0030 (%s:%d) (%s)\n",
@@ -123,8 +125,8 @@ int zadFTORDER01(G& g, char** f) {
     iodm = zdOdmAdd(g, f[1], &hash_failed);
     if (hash_failed) {
       ZINERR(g, "zdatardfto 0070 (%s:%d) (%s)\n",
-             "入出庫予定ファイル(%s:%d)の発注オーダNo(%s)のハッシュ表登録エラー\n",
-             g.fpath.c_str(), g.lineno, f[1]);
+             "入出庫予定ファイル(%s:%d)の発注オーダNo(%s)のハッシュ表登録エラー\n", g.fpath.c_str(),
+             g.lineno, f[1]);
     }
     if (iodm < 0) return iodm;
   }

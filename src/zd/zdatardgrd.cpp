@@ -46,7 +46,8 @@ int zadGRPDTL01(G& g, char** f) {
   int igm = zdFindIgm(g, item, group);
   if (igm >= 0 && has_shop(g, igm, shop)) {
     ZINERR(g, "zdatardgrd 0040 (%s:%d) (%s) (%s) (%s)\n",
-           "品目ショップグループファイル(%s:%d)の品目コード(%s)ショップコード(%s)グループコード(%s)が重複しています\n",
+           "品目ショップグループファイル(%s:%d)の品目コード(%s)ショップコード(%s)グループコード(%s)"
+           "が重複しています\n",
            g.fpath.c_str(), g.lineno, f[0], f[2], f[3]);
     return 0;
   }

@@ -15,19 +15,22 @@ int zadGRPSHOP01(G& g, char** f) {
   const int shop = chash3g_find(g.h_shm, f[0]);
   const int group = chash3g_find(g.h_grm, f[1]);
   if (shop < 0) {
-    ZINERR(g, "zdatardgrs 0010 (%s:%d) (%s)\n",
-           "ショップグループマスタファイル(%s:%d)のショップコード(%s)がショップマスタに未登録です\n",
-           g.fpath.c_str(), g.lineno, f[0]);
+    ZINERR(
+        g, "zdatardgrs 0010 (%s:%d) (%s)\n",
+        "ショップグループマスタファイル(%s:%d)のショップコード(%s)がショップマスタに未登録です\n",
+        g.fpath.c_str(), g.lineno, f[0]);
   }
   if (group < 0) {
-    ZINERR(g, "zdatardgrs 0020 (%s:%d) (%s)\n",
-           "ショップグループマスタファイル(%s:%d)のグループコード(%s)がグループマスタに未登録です\n",
-           g.fpath.c_str(), g.lineno, f[1]);
+    ZINERR(
+        g, "zdatardgrs 0020 (%s:%d) (%s)\n",
+        "ショップグループマスタファイル(%s:%d)のグループコード(%s)がグループマスタに未登録です\n",
+        g.fpath.c_str(), g.lineno, f[1]);
   }
   if (shop < 0 || group < 0) return 0;
   if (zdFindSgm(g, shop, group) >= 0) {
     ZINERR(g, "zdatardgrs 0030 (%s:%d) (%s) (%s)\n",
-           "ショップグループマスタファイル(%s:%d)のショップコード(%s)グループコード(%s)が重複しています\n",
+           "ショップグループマスタファイル(%s:%d)のショップコード(%s)グループコード(%s)"
+           "が重複しています\n",
            g.fpath.c_str(), g.lineno, f[0], f[1]);
     return 0;
   }

@@ -39,9 +39,10 @@ int zadMATOME01(G& g, char** f) {
            g.fpath.c_str(), g.lineno, f[0]);
   }
   if (shop < 0) {
-    ZINERR(g, "zdatardmat 0020 (%s:%d) (%s)\n",
-           "製造ロットまとめファイル(%s:%d)の供給元ショップコード(%s)がショップマスタに未登録です\n",
-           g.fpath.c_str(), g.lineno, f[2]);
+    ZINERR(
+        g, "zdatardmat 0020 (%s:%d) (%s)\n",
+        "製造ロットまとめファイル(%s:%d)の供給元ショップコード(%s)がショップマスタに未登録です\n",
+        g.fpath.c_str(), g.lineno, f[2]);
   }
   if (item < 0 || shop < 0) return 0;
   const int ifsh = zdGetFsh(g, item, shop, "製造ロットまとめ", 1);
@@ -72,9 +73,10 @@ int zadMATOME01(G& g, char** f) {
   r.day_clm = day_calendar(g, kind, shop);
   const int base_typ = zdLotBaseType(c[5]);
   if (base_typ < 0) {
-    ZINERR(g, "zdatardmat 0050 (%s:%d) (%s) (%s) (%s)\n",
-           "製造ロットまとめファイル(%s:%d)の品目(%s)供給ショップ(%s)の基準日タイプ(%s)が不正です\n",
-           g.fpath.c_str(), g.lineno, f[0], f[2], c[5]);
+    ZINERR(
+        g, "zdatardmat 0050 (%s:%d) (%s) (%s) (%s)\n",
+        "製造ロットまとめファイル(%s:%d)の品目(%s)供給ショップ(%s)の基準日タイプ(%s)が不正です\n",
+        g.fpath.c_str(), g.lineno, f[0], f[2], c[5]);
     return 0;
   }
   zdLotRuleTail(g, c, base_typ, r);

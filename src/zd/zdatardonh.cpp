@@ -34,7 +34,8 @@ int zadONH01(G& g, char** f) {
   if (o.tsh < 0) o.fsh = zdGetFsh(g, item, shop, kCaption, 0);
   if (o.tsh < 0 && o.fsh < 0) {
     ZINERR(g, "zdatardonh 0030 (%s:%d) (%s)+ (%s)\n",
-           "初期在庫ファイル(%s:%d)の品目コード(%s)+ショップコード(%s)が使用・供給ショップ情報のいずれにも未登録です\n",
+           "初期在庫ファイル(%s:%d)の品目コード(%s)+ショップコード(%s)"
+           "が使用・供給ショップ情報のいずれにも未登録です\n",
            g.fpath.c_str(), g.lineno, f[1], f[3]);
     return 0;
   }
@@ -45,8 +46,8 @@ int zadONH01(G& g, char** f) {
     o.expiry = g.endtd;
   } else if (rc < 0) {
     ZINERR(g, "zdatardonh 0040 (%s:%d) (%s)\n",
-           "初期在庫ファイルファイル(%s:%d)の使用期限(%s)が期間外です\n", g.fpath.c_str(),
-           g.lineno, f[4]);
+           "初期在庫ファイルファイル(%s:%d)の使用期限(%s)が期間外です\n", g.fpath.c_str(), g.lineno,
+           f[4]);
     return 0;
   }
 

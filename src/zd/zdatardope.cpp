@@ -72,8 +72,8 @@ bool read_days(G& g, char** f, Opo& o) {
   if (o.relday < 0) o.relday = o.sday;
   if (o.fday < o.sday) {
     ZINERR(g, "zdatardope 0060 (%s:%d) (%s) (%s)\n",
-           "製造オーダ情報ファイル(%s:%d)の工完予定日(%s)が着手予定日(%s)より前の日付です\n", p,
-           l, day_text(g, f[10], o.fday), day_text(g, f[12], o.sday));
+           "製造オーダ情報ファイル(%s:%d)の工完予定日(%s)が着手予定日(%s)より前の日付です\n", p, l,
+           day_text(g, f[10], o.fday), day_text(g, f[12], o.sday));
     return false;
   }
   return true;

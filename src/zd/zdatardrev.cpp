@@ -57,8 +57,8 @@ int zadREVORDER01(G& g, char** f) {
     iodm = zdOdmAdd(g, f[1], &hash_failed);
     if (hash_failed) {
       ZINERR(g, "zdatardrev 0040 (%s:%d) (%s)\n",
-             "受注オーダファイル(%s:%d)の受注オーダNo(%s)のハッシュ表登録エラー\n",
-             g.fpath.c_str(), g.lineno, f[1]);
+             "受注オーダファイル(%s:%d)の受注オーダNo(%s)のハッシュ表登録エラー\n", g.fpath.c_str(),
+             g.lineno, f[1]);
     }
     if (iodm < 0) return iodm;
   }

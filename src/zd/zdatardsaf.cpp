@@ -42,7 +42,8 @@ int zadSAFETY01(G& g, char** f) {
   if (s.tsh < 0) s.fsh = zdGetFsh(g, item, shop, kCaption, 0);
   if (s.tsh < 0 && s.fsh < 0) {
     ZINERR(g, "zdatardsaf 0030 (%s:%d) (%s)+ (%s)\n",
-           "安全在庫ファイル(%s:%d)の品目コード(%s)+ショップコード(%s)が使用・供給ショップ情報のいずれにも未登録です\n",
+           "安全在庫ファイル(%s:%d)の品目コード(%s)+ショップコード(%s)"
+           "が使用・供給ショップ情報のいずれにも未登録です\n",
            g.fpath.c_str(), g.lineno, f[1], f[3]);
     return 0;
   }

@@ -29,13 +29,15 @@ int add_at_shop(G& g, char** f, Ubm& u) {
   const int inew = zdGetTsh(g, u.newitm, u.shm, kCaption, 0);
   if (inew < 0) {
     ZINERR(g, "zdatarduse 0050 (%s:%d) (%s) (%s)\n",
-           "ユースアップ部品表ファイル(%s:%d)のショップコード(%s)新品目(%s)の使用ショップ情報が未登録です\n",
+           "ユースアップ部品表ファイル(%s:%d)のショップコード(%s)新品目(%s)"
+           "の使用ショップ情報が未登録です\n",
            g.fpath.c_str(), g.lineno, f[0], f[1]);
   }
   const int iold = zdGetTsh(g, u.olditm, u.shm, kCaption, 0);
   if (iold < 0) {
     ZINERR(g, "zdatarduse 0060 (%s:%d) (%s) (%s)\n",
-           "ユースアップ部品表ファイル(%s:%d)のショップコード(%s)旧品目(%s)の使用ショップ情報が未登録です\n",
+           "ユースアップ部品表ファイル(%s:%d)のショップコード(%s)旧品目(%s)"
+           "の使用ショップ情報が未登録です\n",
            g.fpath.c_str(), g.lineno, f[0], f[3]);
   }
   if (inew < 0 || iold < 0) return 0;
@@ -73,7 +75,8 @@ int zadUSEUPBOM01(G& g, char** f) {
            g.fpath.c_str(), g.lineno, f[0]);
   } else if (u.shm >= 0 && g.shm[u.shm].kind != 1) {
     ZINERR(g, "zdatarduse 0020 (%s:%d) (%s)\n",
-           "ユースアップ部品表ファイル(%s:%d)のショップコード(%s)には製造ショップしか指定できません。\n",
+           "ユースアップ部品表ファイル(%s:%d)のショップコード(%s)"
+           "には製造ショップしか指定できません。\n",
            g.fpath.c_str(), g.lineno, f[0]);
   }
   u.newitm = chash3g_find(g.h_itm, f[1]);

@@ -91,8 +91,8 @@ int zadYUSOM01(G& g, char** f) {
       return 0;
     case ZdPeriod::kInverted:
       ZINERR(g, "zdatardyus 0040 (%s:%d) (%s) (%s)\n",
-             "輸送マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n",
-             g.fpath.c_str(), g.lineno, f[8], f[9]);
+             "輸送マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n", g.fpath.c_str(),
+             g.lineno, f[8], f[9]);
       return 0;
     case ZdPeriod::kInside:
       break;

@@ -103,8 +103,7 @@ struct BomCase {
 
 const BomCase kBomCases[] = {
     {"empty quantity", "", "", "", "", "", false, "zdatard 0040 (in/T.TXT:2) 員数()\r\n", 1},
-    {"defect rate 100", "1", "100", "", "", "", false, "zdatardbom 0040 (in/T.TXT:2) (100)\r\n",
-     1},
+    {"defect rate 100", "1", "100", "", "", "", false, "zdatardbom 0040 (in/T.TXT:2) (100)\r\n", 1},
     {"defect rate below 100", "1", "99.9", "", "", "", true, "", 0},
     {"offset -366", "1", "", "-366", "", "", true, "", 0},
     {"offset -367", "1", "", "-367", "", "", false,
@@ -119,7 +118,13 @@ TEST_F(Bills, FieldChecks) {
   for (const BomCase& k : kBomCases) {
     SCOPED_TRACE(k.name);
     const int before = g.bom.n, nerr = g.nerr;
-    bom({{2, "F"}, {3, "P"}, {5, "C"}, {7, k.inzu}, {8, k.kobadr}, {11, k.offset}, {12, k.bgn},
+    bom({{2, "F"},
+         {3, "P"},
+         {5, "C"},
+         {7, k.inzu},
+         {8, k.kobadr},
+         {11, k.offset},
+         {12, k.bgn},
          {13, k.end}});
     EXPECT_EQ(g.bom.n - before, k.added ? 1 : 0);
     EXPECT_EQ(g.nerr - nerr, k.nerr);

@@ -23,13 +23,28 @@ struct Masters : testing::Test {
     write_file("KANRI.TXT", kKanri);
     write_file("in/PTM.TXT", "!V01\n");
     write_file("in/SHOPM.TXT", "!V01\n");
+    for (const char* name : {"FRSHOP.TXT", "FROMTOM.TXT", "BOM.TXT"}) {
+      write_file(std::string("in/") + name, "!V01\n");
+    }
   }
   void TearDown() override { bunkatu_setdelim('\t'); }
   void file(const std::string& name, const std::string& rows) {
     write_file("in/" + name, "!V01\n" + rows);
   }
-  int run() { return zdatard(g); }
-  std::string err() { return read_file(kErrName); }
+  // Reads through the whole phase. These worlds hold no demand, so the phase
+  // ends with "zdatard 0150" (-1 and one more error); run() takes that off
+  // again to give what the masters alone reported.
+  int run() {
+    const int rc = zdatard(g);
+    if (rc != -1 || read_file(kErrName).find("zdatard 0150 \r\n") == std::string::npos) return rc;
+    --g.nerr;
+    return g.nerr > 0 ? 1 : 0;
+  }
+  // The error file up to the phase's closing "no demand" lines.
+  std::string err() {
+    const std::string e = read_file(kErrName);
+    return e.substr(0, e.find("zdatard 0150 \r\n"));
+  }
   bool reported(const std::string& code) { return err().find(code) != std::string::npos; }
   int shop(const char* code) { return chash3g_find(g.h_shm, code); }
 };

@@ -1,8 +1,8 @@
 // Supply network readers: supply-shop info and periods (FRSHOP.TXT), use-shop
 // info, supply masters, periods and order-number entries (FROMTOM.TXT), and
 // transport masters (YUSOM.TXT).
-#include "zdworld.h"
 #include "zd/zdrdsub.h"
+#include "zdworld.h"
 
 namespace {
 

@@ -46,8 +46,15 @@ class Orders : public World {
 };
 
 TEST_F(Orders, CustomerOrderHangsFromItsSupplyShopInfo) {
-  EXPECT_EQ(rev({{1, "7"}, {2, "R1"}, {3, "A"}, {5, "F"}, {6, "10"}, {7, "4"}, {8, "20250110"},
-                 {9, "3"}, {10, "1"}}),
+  EXPECT_EQ(rev({{1, "7"},
+                 {2, "R1"},
+                 {3, "A"},
+                 {5, "F"},
+                 {6, "10"},
+                 {7, "4"},
+                 {8, "20250110"},
+                 {9, "3"},
+                 {10, "1"}}),
             0);
   EXPECT_EQ(rev({{2, "R2"}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250111"}}), 1);
   EXPECT_EQ(g.nerr, 0);
@@ -168,8 +175,15 @@ TEST_F(Orders, OpenOrderWithOnlyTheDueDay) {
 TEST_F(Orders, OpenOrderDerivesItsDays) {
   // Earliest start Tuesday 2025-01-14: 3 working days back over the weekend
   // is Thursday 2025-01-09.
-  EXPECT_EQ(ope({{2, "O1"}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250120"}, {9, "20250114"},
-                 {11, "20250117"}, {12, "600"}, {14, "480"}}),
+  EXPECT_EQ(ope({{2, "O1"},
+                 {3, "A"},
+                 {5, "F"},
+                 {6, "1"},
+                 {8, "20250120"},
+                 {9, "20250114"},
+                 {11, "20250117"},
+                 {12, "600"},
+                 {14, "480"}}),
             0);
   EXPECT_EQ(g.opo[0].relday, day(2025, 1, 14));
   EXPECT_EQ(g.opo[0].sday, day(2025, 1, 14));
@@ -177,7 +191,12 @@ TEST_F(Orders, OpenOrderDerivesItsDays) {
   EXPECT_EQ(g.opo[0].ftime, 600);
   EXPECT_EQ(g.opo[0].stime, 480);
   // Without an earliest start, the planned start stands for it.
-  EXPECT_EQ(ope({{2, "O2"}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250120"}, {10, "20250110"},
+  EXPECT_EQ(ope({{2, "O2"},
+                 {3, "A"},
+                 {5, "F"},
+                 {6, "1"},
+                 {8, "20250120"},
+                 {10, "20250110"},
                  {13, "20250113"}}),
             1);
   EXPECT_EQ(g.opo[1].relday, day(2025, 1, 13));
@@ -195,7 +214,8 @@ struct OpoCase {
 };
 
 const OpoCase kOpoCases[] = {
-    {"earliest start outside", "20250601", "", "", "", "zdatardope 0050 (in/T.TXT:2) (20250601)\r\n"},
+    {"earliest start outside", "20250601", "", "", "",
+     "zdatardope 0050 (in/T.TXT:2) (20250601)\r\n"},
     {"earliest start after the due day", "20250121", "", "", "",
      "zdatardope 0050 (in/T.TXT:2) (20250120) (20250121)\r\n"},
     {"finish outside", "", "", "20240101", "", "zdatardope 0060 (in/T.TXT:2) (20240101)\r\n"},
@@ -213,8 +233,15 @@ TEST_F(Orders, OpenOrderDayChecks) {
   for (const OpoCase& k : kOpoCases) {
     SCOPED_TRACE(k.name);
     const int nerr = g.nerr;
-    EXPECT_EQ(ope({{2, "O1"}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250120"}, {9, k.relday},
-                   {10, k.fwdday}, {11, k.fday}, {13, k.sday}}),
+    EXPECT_EQ(ope({{2, "O1"},
+                   {3, "A"},
+                   {5, "F"},
+                   {6, "1"},
+                   {8, "20250120"},
+                   {9, k.relday},
+                   {10, k.fwdday},
+                   {11, k.fday},
+                   {13, k.sday}}),
               0);
     if (k.report[0] != '\0') {
       EXPECT_TRUE(reported(k.report));
@@ -228,8 +255,16 @@ TEST_F(Orders, OpenOrderDayChecks) {
 }
 
 TEST_F(Orders, ScheduledMovesChainAtUseShopAndSupplyMaster) {
-  EXPECT_EQ(fto({{1, "1"}, {2, "T1"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "9"}, {8, "2"},
-                 {9, "20250110"}, {10, "20250108"}, {11, "20250301"}}),
+  EXPECT_EQ(fto({{1, "1"},
+                 {2, "T1"},
+                 {3, "A"},
+                 {5, "W"},
+                 {6, "F"},
+                 {7, "9"},
+                 {8, "2"},
+                 {9, "20250110"},
+                 {10, "20250108"},
+                 {11, "20250301"}}),
             0);
   EXPECT_EQ(fto({{2, "T2"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}, {9, "20250112"}}), 1);
   EXPECT_EQ(fto({{2, "T3"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}, {9, "20250111"}}), 2);
@@ -262,20 +297,20 @@ TEST_F(Orders, ScheduledMoveRejections) {
   // A has a use-shop and a supply-shop info at W, but nothing supplies W from W.
   EXPECT_EQ(fto({{2, "T1"}, {3, "A"}, {5, "W"}, {6, "W"}, {7, "1"}, {9, "20250110"}}), 0);
   EXPECT_TRUE(reported("zdatard 0130 入出庫予定 (in/T.TXT:2) (A) (W) (W)\r\n"));
-  EXPECT_EQ(fto({{2, "T1"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}, {9, "20250110"},
-                 {10, "20250111"}}),
-            0);
+  EXPECT_EQ(
+      fto({{2, "T1"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}, {9, "20250110"}, {10, "20250111"}}),
+      0);
   EXPECT_TRUE(reported("zdatardfto 0080 (in/T.TXT:2) (20250110) (20250111)\r\n"));
   EXPECT_EQ(fto({{2, "T1"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}}), 0);
   EXPECT_TRUE(reported("zdatardfto 0100 (in/T.TXT:2) ()\r\n"));
-  EXPECT_EQ(fto({{2, "T1"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}, {9, "20250110"},
-                 {10, "20250601"}}),
-            0);
+  EXPECT_EQ(
+      fto({{2, "T1"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}, {9, "20250110"}, {10, "20250601"}}),
+      0);
   EXPECT_TRUE(reported("zdatardfto 0110 (in/T.TXT:2) (20250601)\r\n"));
   const int nerr = g.nerr;
-  EXPECT_EQ(fto({{2, "T1"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}, {9, "20250110"},
-                 {11, "20241101"}}),
-            0);  // expired before the plan: silently dropped
+  EXPECT_EQ(
+      fto({{2, "T1"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}, {9, "20250110"}, {11, "20241101"}}),
+      0);  // expired before the plan: silently dropped
   EXPECT_EQ(g.nerr, nerr);
   EXPECT_EQ(g.fto.n, 0);
 }

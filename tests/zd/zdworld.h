@@ -27,7 +27,8 @@ class Row {
     size_t col = 0, start = 0;
     while (col < texts_.size()) {
       size_t bar = text.find('|', start);
-      texts_[col++] = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+      texts_[col++] =
+          text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
       if (bar == std::string::npos) break;
       start = bar + 1;
     }
