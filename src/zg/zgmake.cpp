@@ -1,0 +1,63 @@
+// The network build phase and the release of the network: owns the network
+// object `zg` of the run.
+#include "zg/zgmake.h"
+
+#include "ze/zmrp.h"
+#include "ze/zmrpvrn.h"
+#include "zg/zgnew.h"
+#include "zg/zgvrndbg.h"
+
+Zg zg;
+
+int zgmake_init(G& g) {
+  bool first = !zg.inited;
+  if (first) {
+    zg = Zg{};
+    if (int rc = zgft_init(g); rc < 0) return rc;
+    zg.inited = true;
+  }
+  zg.dbgfname = kZgDbgName;
+  zgvrn_readflags(first);
+  return 0;
+}
+
+int zgmake(G& g) {
+  if (DBG[10]) zlog("zgmake:\n");
+  int rc = zgmake_init(g);
+  if (rc >= 0) rc = zginit(g);
+  if (rc >= 0) rc = zgnode(g, 1);
+  if (rc >= 0) {
+    zg.nsnod_regen = zg.snod.n;
+    zg.nsedg_regen = zg.sedg.n;
+  }
+  zgchk_ptm(g);
+  zgchk_usp(g);
+  zgchk_nod(g);
+  if (DBG[0]) zgdump(g);
+  if (DBG[2]) zgmemreport(g);
+  if (DBG[10]) zlog("zgmake:rc(%d) nod(%d) edg(%d)\n", rc, zg.snod.n, zg.sedg.n);
+  return rc;
+}
+
+int zgmake_shut(G& g) {
+  (void)g;
+  if (DBG[10]) zlog("zgmake_shut:\n");
+  zgvrn_closeout();
+  Dpclose();
+  zgnew_free(zg.ft);
+  zgnew_free(zg.ptm);
+  zgnew_free(zg.shp);
+  zgnew_free(zg.usp);
+  zgnew_free(zg.sok);
+  zgnew_free(zg.ssp);
+  zgnew_free_segments();
+  zgnew_free(zg.eda);
+  zgnew_free(zg.arshp);
+  zgnew_free(zg.arptm);
+  zgnew_free(zg.stk);
+  zgnew_free(zg.kmark);
+  zgnew_free(zg.dfs);
+  zg.zgheap.a.release();
+  zg.inited = false;
+  return 0;
+}

@@ -1,0 +1,162 @@
+// Storage of the network tables: growth by one, exact sizing, node and edge slots.
+#include "zg/zgnew.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ze/zmrp.h"
+#include "ze/zmrpvrn.h"
+
+namespace {
+
+constexpr int kMinGrowth = 200;
+
+// Bytes of count records, or -1 when they do not fit in 31 bits (a CHK).
+long long table_bytes(long long count, int recbytes) {
+  long long bytes = count * recbytes;
+  if (count < 0 || bytes > INT_MAX) {
+    CHK(1, 0, bytes, INT_MAX);
+    return -1;
+  }
+  return bytes;
+}
+
+// Adds one segment of want records to the segment pointer array seg of the
+// node table (nodes set) or the edge table. Returns the records allocated, -2
+// when the pointer array cannot grow, -1 when the segment cannot be allocated.
+template <class T>
+int add_segment(G& g, ZgTable<T*>& seg, int want, bool nodes, int* segno) {
+  int k = zgnew_com(g, seg, 256, 256, nodes ? "zg.snod.seg" : "zg.sedg.seg", false);
+  *segno = k;
+  if (k < 0) return -2;
+  char name[48];
+  if (nodes) {
+    std::snprintf(name, sizeof name, "zg.snod.seg[%d] ", k);
+  } else {
+    std::snprintf(name, sizeof name, "zg.sedg.seg(%d) ", k);
+  }
+  int32_t cap = 0;
+  void* p = nullptr;
+  int c = zgnew_exp_raw(g, &p, static_cast<int>(sizeof(T)), &cap, want, name);
+  if (c < 0) {
+    --seg.n;
+    return -1;
+  }
+  if (c != want) CHK(1, want, c, want);
+  seg[k] = static_cast<T*>(p);
+  return c;
+}
+
+}  // namespace
+
+int zgnew_com_raw(G& g, void** v, int recbytes, int32_t* n, int32_t* max, int ini, int add,
+                  const char* name, bool zero) {
+  if (*n >= *max) {
+    int grow = std::max(*max == 0 ? ini : add, kMinGrowth);
+    long long want = static_cast<long long>(*max) + grow;
+    long long bytes = want <= INT_MAX ? table_bytes(want, recbytes) : table_bytes(-1, recbytes);
+    void* p = bytes > 0 ? std::realloc(*v, static_cast<size_t>(bytes)) : nullptr;
+    if (p == nullptr) {
+      ZMSG(g, "zgnew 0010 **** zgnew_com: cannot allocate table(%s) num(%d) max(%d) add(%d) ***\n",
+           "**** zgnew_com: cannot allocate table(%s) num(%d) max(%d) add(%d) ***\n", name, *n,
+           *max, grow);
+      return -1;
+    }
+    *v = p;
+    *max = static_cast<int32_t>(want);
+    if (DBG[50]) zlog("zgnew_com: table(%s) num(%d) max(%d)\n", name, *n, *max);
+  }
+  int i = (*n)++;
+  if (zero) std::memset(static_cast<char*>(*v) + static_cast<size_t>(i) * recbytes, 0, recbytes);
+  return i;
+}
+
+int zgnew_exp_raw(G& g, void** v, int recbytes, int32_t* max, int want, const char* name) {
+  if (*max < want) {
+    long long bytes = table_bytes(want, recbytes);
+    void* p = bytes > 0 ? std::realloc(*v, static_cast<size_t>(bytes)) : nullptr;
+    if (p == nullptr) {
+      zrep(g, "zgnew 0020 **** zgnew_exp: cannot expand table(%s) xwk(%d) max(%d) ***\n", name,
+           want, *max);
+      return -1;
+    }
+    *v = p;
+    *max = want;
+    if (DBG[50]) zlog("zgnew_exp: table(%s) max(%d)\n", name, *max);
+  }
+  if (*max > 0) std::memset(*v, 0, static_cast<size_t>(*max) * recbytes);
+  return *max;
+}
+
+void zgnew_free_raw(void** v, int32_t* n, int32_t* max) {
+  std::free(*v);
+  *v = nullptr;
+  *n = 0;
+  *max = 0;
+}
+
+int zgnew2_snod(G& g) {
+  auto& t = zg.snod;
+  if (t.n == INT_MAX) {
+    ZMSG(g, "zgnew 0030 **** zgnew2_snod: nod_s(%d)\n",
+         "**** zgnew2_snod: nod_s(%d)の個数はlongの最大値を超えます。これ以上格納できません。\n",
+         t.n);
+    return -1;
+  }
+  if (t.n >= t.max) {
+    int want = t.max > INT_MAX - t.kSegRecords ? INT_MAX - t.max : t.kSegRecords;
+    int segno = -1;
+    int c = add_segment(g, t.seg, want, true, &segno);
+    if (c == -2) {
+      ZMSG(g, "zgnew 0040 **** zgnew2_snod: cannot allocate table(zg.snod.seg)\n",
+           "**** zgnew2_snod: cannot allocate table(zg.snod.seg)\n");
+      return -1;
+    }
+    if (c < 0) {
+      ZMSG(g, "zgnew 0050 **** zgnew2_snod: cannot allocate table(zg.snod.seg(%d))\n",
+           "**** zgnew2_snod: cannot allocate table(zg.snod.seg[%d])\n", segno);
+      return -1;
+    }
+    t.max += c;
+  }
+  return t.n++;
+}
+
+int zgnew2_sedg(G& g) {
+  auto& t = zg.sedg;
+  if (t.n == INT_MAX) {
+    ZMSG(g, "zgnew 0060 **** zgnew2_sedg: edg_s(%d)\n",
+         "**** zgnew2_sedg: edg_s(%d)の個数はlongの最大値を超えます。これ以上格納できません。\n",
+         t.n);
+    return -1;
+  }
+  if (t.n >= t.max) {
+    int want = t.max > INT_MAX - t.kSegRecords ? INT_MAX - t.max : t.kSegRecords;
+    int segno = -1;
+    int c = add_segment(g, t.seg, want, false, &segno);
+    if (c == -2) {
+      ZMSG(g, "zgnew 0070 **** zgnew2_sedg: cannot allocate table(zg.sedg.seg)\n",
+           "**** zgnew2_sedg: cannot allocate table(zg.sedg.seg)\n");
+      return -1;
+    }
+    if (c < 0) {
+      ZMSG(g, "zgnew 0080 (%d)\n", "**** zgnew2_sedg: cannot allocate table(zg.sedg.seg[%d])\n",
+           segno);
+      return -1;
+    }
+    t.max += c;
+  }
+  return t.n++;
+}
+
+void zgnew_free_segments() {
+  for (int k = 0; k < zg.snod.seg.n; ++k) std::free(zg.snod.seg[k]);
+  for (int k = 0; k < zg.sedg.seg.n; ++k) std::free(zg.sedg.seg[k]);
+  zgnew_free(zg.snod.seg);
+  zgnew_free(zg.sedg.seg);
+  zg.snod.n = zg.snod.max = 0;
+  zg.sedg.n = zg.sedg.max = 0;
+}
