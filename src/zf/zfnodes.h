@@ -1,0 +1,58 @@
+// Node functions: the computation of one network node type, called by the
+// network's dispatch with (g, node type, shop, item, supply- or use-shop info
+// hint; -1 looks the row up from item and shop). Each returns 0 or more on
+// success and a negative code when a record cannot be created, which stops the
+// network. Each range-checks its item and shop and writes an entry and an exit
+// trace line when run debug flag 100 + its node type is set.
+//
+// A manufacturing-shop function (zfSMS...) and its warehouse twin (zfSWS...)
+// share one module and one rule; the twin runs at a warehouse that supplies
+// the item.
+#pragma once
+
+struct G;
+
+// MRP deletion: finds the supply-shop info and changes nothing (every run plans
+// from empty record tables). Types 42 [単製供MRP削除１] and 22 [単非供MRP削除１].
+[[nodiscard]] int zfSMSDMA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+[[nodiscard]] int zfSWSDMA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+
+// Gross requirement from the planned moves (DRP2) of every supply master in
+// which the shop is the supplier: one FRP1 per DRP2 without `stop`.
+// Types 43 [単製供総所１] and 23 [単非供総所１].
+[[nodiscard]] int zfSMSGRA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+[[nodiscard]] int zfSWSGRA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+
+// Gross requirement from the scheduled moves out of the shop: one FRP1 per move
+// with an issue day. Types 44 [単製供総出１] and 24 [単非供総出１].
+[[nodiscard]] int zfSMSGOA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+[[nodiscard]] int zfSWSGOA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+
+// Gross requirement from customer orders: one FRP1 per order, due on the
+// order's due day. Types 46 [単製供総受１] and 25 [単非供総受１].
+[[nodiscard]] int zfSMSGMA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+[[nodiscard]] int zfSWSGMA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+
+// Netting of the FRP1 against forecast production plans (MPS).
+// Types 47 [単製供正見１] and 26 [単非供正見１].
+[[nodiscard]] int zfSMSNMA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+[[nodiscard]] int zfSWSNMA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+// The shared worker; level is the calling node's trace level.
+[[nodiscard]] int zfSMSNMA1_proc(int level, G& g, int nodtyp, int ashm, int aitm, int afsh);
+
+// Gross requirement from forecast production plans: one FRP1 per plan for its
+// full quantity. Types 48 [単製供総見１] and 27 [単非供総見１].
+[[nodiscard]] int zfSMSGPA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+[[nodiscard]] int zfSWSGPA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+
+// Netting of the FRP1 against on-hand stock, then open production orders.
+// Types 49 [単製供正味１] and 28 [単非供正作１].
+[[nodiscard]] int zfSMSNEA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+[[nodiscard]] int zfSWSNEA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+// The shared worker; level is the calling node's trace level.
+[[nodiscard]] int zfSWSNEA1_proc(int level, G& g, int nodtyp, int ashm, int aitm, int afsh);
+
+// Open production orders as production plans: one FRP2 per order.
+// Types 52 [単製供オロ１] and 30 [単非供オロ１].
+[[nodiscard]] int zfSMSLAA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+[[nodiscard]] int zfSWSLAA1(G& g, int nodtyp, int ashm, int aitm, int afsh);

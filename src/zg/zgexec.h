@@ -1,0 +1,30 @@
+// Execution of the planning network: the engine's main loop.
+//
+// The parent count walks the network from the global start node and counts,
+// for every node, the parent edges that do not close a loop. The walk then runs
+// every node once, after all its counted parents: ready nodes wait in a heap
+// ordered by the item's ordering priority and then the shop (nodes without an
+// item after every item node), and a single newly ready child at the same item
+// and shop runs at once, so a straight chain of steps runs as a unit.
+#pragma once
+
+struct G;
+
+// Runs the whole network. Returns the code of the last node function run (0 or
+// more), or the first negative code, which stops the walk.
+int zgexec_regen(G& g, int tdbgn, int tdend);
+// Counts the parents of every node reachable from node (depth first); edges
+// that close a loop are reported and marked, and not counted. Returns 0, or -1
+// when the search stack cannot grow.
+int oyacount(G& g, int node);
+// Runs the nodes from startnod in dependency order. Returns as zgexec_regen.
+int exec_go(G& g, int startnod, int tdbgn, int tdend);
+// Runs the node function of node inod; negative means failure.
+int zgcall_func(G& g, int inod, int tdbgn, int tdend);
+
+// Runs one node: zgcall_func for the run; a recording runner for the tests of
+// the walk order.
+using ZgRunner = int (*)(G& g, int inod, int tdbgn, int tdend, void* ctx);
+// zgexec_regen and exec_go with another runner.
+int zgexec_regen_with(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx);
+int exec_go_with(G& g, int startnod, int tdbgn, int tdend, ZgRunner run, void* ctx);

@@ -1,0 +1,229 @@
+// Execution of the network: parent counts, the order of the walk, straight
+// chains, loops, duplicate edges, failures and the dispatch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "zg/zgexec.h"
+#include "zg/zgtestutil.h"
+
+namespace {
+
+// Records the nodes in the order they run; fails at node fail_at with code -7.
+struct Recorder {
+  const G* g = nullptr;
+  std::vector<std::string> names;
+  std::vector<int> nodes;
+  int fail_at = -1;
+};
+
+int record(G& g, int inod, int, int, void* ctx) {
+  auto* r = static_cast<Recorder*>(ctx);
+  r->nodes.push_back(inod);
+  r->names.push_back(node_name(g, inod));
+  return inod == r->fail_at ? -7 : 0;
+}
+
+int position(const Recorder& r, const std::string& name) {
+  auto it = std::find(r.names.begin(), r.names.end(), name);
+  return it == r.names.end() ? -1 : static_cast<int>(it - r.names.begin());
+}
+
+// Every node runs exactly once.
+void expect_each_node_once(const Recorder& r) {
+  std::map<int, int> runs;
+  for (int n : r.nodes) ++runs[n];
+  EXPECT_EQ(static_cast<int>(runs.size()), zg.snod.n);
+  for (auto [n, k] : runs) EXPECT_EQ(k, 1) << "node " << n;
+}
+
+// Every node runs after each parent whose edge was counted.
+void expect_parents_first(const Recorder& r) {
+  std::map<int, int> at;
+  for (size_t i = 0; i < r.nodes.size(); ++i) at[r.nodes[i]] = static_cast<int>(i);
+  for (int e = 0; e < zg.sedg.n; ++e) {
+    if (zg.sedg[e].loop) continue;
+    EXPECT_LT(at[zg.sedg[e].nodoya], at[zg.sedg[e].nodko]) << "edge " << e;
+  }
+}
+
+}  // namespace
+
+TEST_F(NetworkTest, UseShopChainsRunInAscendingShopIndex) {
+  int a = w.item("A");
+  std::vector<int> shops;
+  static const char* codes[] = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7"};
+  for (const char* c : codes) shops.push_back(w.shop(c));
+  w.tsh(a, shops[7]);
+  w.tsh(a, shops[3]);
+  ASSERT_EQ(zgmake(w.g), 0);
+  Recorder r;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+  expect_each_node_once(r);
+  expect_parents_first(r);
+  int at3 = position(r, "SMUBMA1:A@S3");
+  int at7 = position(r, "SMUBMA1:A@S7");
+  ASSERT_GE(at3, 0);
+  // The chain at S3 runs as a unit, then the chain at S7, then DUEND.
+  const char* steps[] = {"SMUBMA1", "SMUNEA1", "SMULSA1", "SMUASA1", "SMUTLA1"};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(r.names[at3 + k], std::string(steps[k]) + ":A@S3");
+    EXPECT_EQ(r.names[at7 + k], std::string(steps[k]) + ":A@S7");
+  }
+  EXPECT_EQ(at7, at3 + 5);
+  EXPECT_GT(position(r, "DUEND:A"), at7 + 4);
+  EXPECT_EQ(r.names.front(), "DABGN");
+  EXPECT_EQ(r.names.back(), "DAEND");
+  EXPECT_EQ(zg.zgheap.a.n, 0);
+  for (int n = 0; n < zg.snod.n; ++n) EXPECT_EQ(zg.snod[n].oynum, 0);
+}
+
+TEST_F(NetworkTest, ItemOfSmallerPriorityRunsFirst) {
+  int p5 = w.item("P5", 5);
+  int p2 = w.item("P2", 2);
+  int f = w.shop("F");
+  w.fsh(p5, f);
+  w.fsh(p2, f);
+  ASSERT_EQ(zgmake(w.g), 0);
+  Recorder r;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+  expect_each_node_once(r);
+  int last_p2 = -1, first_p5 = static_cast<int>(r.nodes.size());
+  for (size_t i = 0; i < r.nodes.size(); ++i) {
+    int item = zg.snod[r.nodes[i]].ptm;
+    if (item == p2) last_p2 = static_cast<int>(i);
+    if (item == p5) first_p5 = std::min(first_p5, static_cast<int>(i));
+  }
+  EXPECT_LT(last_p2, first_p5);
+  EXPECT_EQ(r.names.back(), "DAEND");
+}
+
+TEST_F(NetworkTest, ChildrenRunAfterTheirParentsAndWarehousesInOrder) {
+  int a = w.item("A");
+  int b = w.item("B");
+  int f = w.shop("F");
+  int u = w.shop("U");
+  int w1 = w.shop("W1", 2);
+  int w2 = w.shop("W2", 2);
+  w.bom(a, b, w.fsh(a, f));
+  int tb = w.tsh(b, u);
+  w.dlm(w.fsh(b, w1), tb);
+  int t1 = w.tsh(b, w1);
+  w.dlm(w.fsh(b, w2), t1);
+  ASSERT_EQ(zgmake(w.g), 0);
+  Recorder r;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+  expect_each_node_once(r);
+  expect_parents_first(r);
+  EXPECT_LT(position(r, "DPEND2:A"), position(r, "DPBGN:B"));
+  EXPECT_LT(position(r, "SMUTLA1:B@U"), position(r, "SWSLOA1:B@W1"));
+  EXPECT_LT(position(r, "SWUTLA1:B@W1"), position(r, "SWSLOA1:B@W2"));
+}
+
+TEST_F(NetworkTest, FailingNodeStopsTheWalk) {
+  int a = w.item("A");
+  int b = w.item("B");
+  int f = w.shop("F");
+  w.fsh(a, f);
+  w.fsh(b, f);
+  ASSERT_EQ(zgmake(w.g), 0);
+  Recorder r;
+  r.fail_at = find_node(w.g, "SMSNEA1:A@F");
+  ASSERT_GE(r.fail_at, 0);
+  EXPECT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), -7);
+  EXPECT_EQ(r.nodes.back(), r.fail_at);
+  EXPECT_EQ(position(r, "SMSLSA1:A@F"), -1);
+  EXPECT_EQ(position(r, "DAEND"), -1);
+}
+
+TEST_F(NetworkTest, LeveledShopMakingAnItemAndItsChildRunsEveryNodeOnce) {
+  int a = w.item("A");
+  int b = w.item("B");
+  int lv = w.shop("LV", 1, 1, 0);
+  w.bom(a, b, w.fsh(a, lv));
+  w.fsh(b, lv);
+  ASSERT_EQ(zgmake(w.g), 0);
+  Recorder r;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+  expect_each_node_once(r);
+  expect_parents_first(r);
+  int loops = 0;
+  for (int e = 0; e < zg.sedg.n; ++e) loops += zg.sedg[e].loop;
+  EXPECT_EQ(loops, 1);
+  EXPECT_NE(log().find("*** oyacount: BUG!!! edg("), std::string::npos);
+  EXPECT_NE(read_file(dir.path() / "ZMRPERR.TXT").find("loop"), std::string::npos);
+  EXPECT_EQ(r.names.back(), "DAEND");
+}
+
+TEST_F(NetworkTest, ChildJoinedByTwoEdgesRunsOnce) {
+  w.item("A");
+  w.shop("F");
+  ASSERT_EQ(zgmake(w.g), 0);
+  // A hand-made graph behind the start node: a -> b, a -> c, d -> b, a -> b again.
+  int s = zg.nDABGN;
+  int a = zgadd_nod(w.g, ZgType::DPBGN, 0, -1);
+  int b = zgadd_nod(w.g, ZgType::DUEND, 0, -1);
+  int c = zgadd_nod(w.g, ZgType::DSBGN, 0, -1);
+  int d = zgadd_nod(w.g, ZgType::DWABGN, 0, -1);
+  ASSERT_GE(zgadd_edg(w.g, s, a), 0);
+  ASSERT_GE(zgadd_edg(w.g, s, d), 0);
+  ASSERT_GT(zgadd_edg(w.g, a, b), 0);
+  ASSERT_GT(zgadd_edg(w.g, a, c), 0);
+  ASSERT_GT(zgadd_edg(w.g, d, b), 0);
+  ASSERT_GT(zgadd_edg(w.g, a, b), 0);  // a second edge a -> b
+  EXPECT_EQ(zgadd_edg(w.g, a, b), 0);  // now the newest of a's edges: not added
+  EXPECT_EQ(zgadd_edg(w.g, a, a), 0);
+  EXPECT_EQ(zgadd_edg(w.g, -1, a), -1);
+  for (int n : {b, c}) ASSERT_GT(zgadd_edg(w.g, n, zg.nDAEND), 0);
+  Recorder r;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+  expect_each_node_once(r);
+  expect_parents_first(r);
+}
+
+TEST_F(NetworkTest, DispatchOfUnknownTypesAndBadIndexes) {
+  w.item("A");
+  w.shop("F");
+  ASSERT_EQ(zgmake(w.g), 0);
+  int odd = zgadd_nod(w.g, static_cast<ZgType>(11), 0, 0);
+  EXPECT_EQ(zgcall_func(w.g, odd, 0, 9999), 0);
+  EXPECT_NE(log().find("*** zgcall_func: ノードタイプ(11)が不明\r\n"), std::string::npos);
+  EXPECT_EQ(zgcall_func(w.g, zg.snod.n, 0, 9999), -1);
+  EXPECT_NE(log().find("inod(" + std::to_string(zg.snod.n) + ") >= zg.n.snod("), std::string::npos);
+  EXPECT_EQ(zgcall_func(w.g, zg.nDAEND, 0, 9999), 0);
+}
+
+TEST_F(NetworkTest, NodeWithoutChildrenIsReportedAndTheWalkGoesOn) {
+  w.item("A");
+  w.shop("F");
+  ASSERT_EQ(zgmake(w.g), 0);
+  int dead = zgadd_nod(w.g, ZgType::DUEND, 0, -1);
+  ASSERT_GT(zgadd_edg(w.g, zg.ptm[0].DPBGN, dead), 0);
+  Recorder r;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+  EXPECT_EQ(std::count(r.nodes.begin(), r.nodes.end(), dead), 1);
+  EXPECT_NE(read_file(dir.path() / "ZMRPERR.TXT").find("zgexec 0010  nod(" + std::to_string(dead)),
+            std::string::npos);
+  EXPECT_EQ(r.names.back(), "DAEND");
+}
+
+TEST_F(NetworkTest, DeepBomChainNeedsNoDeepStack) {
+  // 3,000 levels: the parent count walks about 60,000 nodes deep.
+  static std::string codes[3000];
+  int f = w.shop("F");
+  int prev = -1;
+  for (int i = 0; i < 3000; ++i) {
+    codes[i] = "L" + std::to_string(i);
+    int it = w.item(codes[i].c_str());
+    w.fsh(it, f);
+    if (prev >= 0) w.bom(prev, it);
+    prev = it;
+  }
+  ASSERT_EQ(zgmake(w.g), 0);
+  Recorder r;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+  EXPECT_EQ(static_cast<int>(r.nodes.size()), zg.snod.n);
+  EXPECT_EQ(r.names.back(), "DAEND");
+  EXPECT_EQ(r.names[r.names.size() - 2], "DPEND2:L2999");
+}
