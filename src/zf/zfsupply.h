@@ -1,0 +1,32 @@
+// Helpers of the supply-side node functions: the entry and exit trace lines,
+// the lookup of the node's supply-shop info, and the checks of the quantities
+// and days a gross step hands to the plan records.
+#pragma once
+
+#include "ze/zmrp.h"
+#include "ze/zmrpvrn.h"
+
+// Entry and exit trace lines of a node function named name.
+#define ZF_ENTER(level, name, nodtyp, ashm, aitm, afsh)                                   \
+  do {                                                                                    \
+    if (level) {                                                                          \
+      ZTRACE(kTraceIn);                                                                   \
+      zlog("%s nodtyp(%d) ashm(%d) aitm(%d) afsh(%d)\n", name, nodtyp, ashm, aitm, afsh); \
+    }                                                                                     \
+  } while (0)
+#define ZF_EXIT(level, name, rc)     \
+  do {                               \
+    if (level) {                     \
+      ZTRACE(kTraceOut);             \
+      zlog("%s rc(%d)\n", name, rc); \
+    }                                \
+  } while (0)
+
+// The supply-shop info of the node (item aitm at shop ashm, hint afsh), after
+// the range checks of item and shop; -1 after a CHK when there is none.
+int zfsup_fsh(G& g, int ashm, int aitm, int afsh);
+
+// A gross step's quantity: below 0.00001 is a CHK (the record is still made).
+void zfsup_chk_qty(double qty);
+// A gross step's day: outside 0..g.endtd (-1..g.endtd when none is allowed) is a CHK.
+void zfsup_chk_day(const G& g, int td, bool none_allowed);
