@@ -10,6 +10,10 @@
 // the item.
 #pragma once
 
+#include "zf/zfsmslsa1.h"  // production lot grouping: zfSMSLSA1 (51), zfSWSLSA1 (29)
+#include "zf/zfsmstla1.h"  // production time lag: zfSMSTLA1 (53), zfSWSTLA1 (31)
+#include "zf/zfsmstoa1.h"  // transport time lag: zfSMSTOA1 (41), zfSWSTOA1 (21)
+
 struct G;
 
 // MRP deletion: finds the supply-shop info and changes nothing (every run plans

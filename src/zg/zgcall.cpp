@@ -15,22 +15,8 @@ int dispatch(G& g, ZgType type, int ishp, int iptm, bool* known) {
   const int t = zgtype_int(type);
   *known = true;
   switch (type) {
-    case ZgType::SMSDMA1:
-      return zfSMSDMA1(g, t, ishp, iptm, -1);
-    case ZgType::SMSGRA1:
-      return zfSMSGRA1(g, t, ishp, iptm, -1);
-    case ZgType::SMSGOA1:
-      return zfSMSGOA1(g, t, ishp, iptm, -1);
-    case ZgType::SMSGMA1:
-      return zfSMSGMA1(g, t, ishp, iptm, -1);
-    case ZgType::SMSNMA1:
-      return zfSMSNMA1(g, t, ishp, iptm, -1);
-    case ZgType::SMSGPA1:
-      return zfSMSGPA1(g, t, ishp, iptm, -1);
-    case ZgType::SMSNEA1:
-      return zfSMSNEA1(g, t, ishp, iptm, -1);
-    case ZgType::SMSLAA1:
-      return zfSMSLAA1(g, t, ishp, iptm, -1);
+    case ZgType::SWSTOA1:
+      return zfSWSTOA1(g, t, ishp, iptm, -1);
     case ZgType::SWSDMA1:
       return zfSWSDMA1(g, t, ishp, iptm, -1);
     case ZgType::SWSGRA1:
@@ -45,8 +31,34 @@ int dispatch(G& g, ZgType type, int ishp, int iptm, bool* known) {
       return zfSWSGPA1(g, t, ishp, iptm, -1);
     case ZgType::SWSNEA1:
       return zfSWSNEA1(g, t, ishp, iptm, -1);
+    case ZgType::SWSLSA1:
+      return zfSWSLSA1(g, t, ishp, iptm, -1);
     case ZgType::SWSLAA1:
       return zfSWSLAA1(g, t, ishp, iptm, -1);
+    case ZgType::SWSTLA1:
+      return zfSWSTLA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSTOA1:
+      return zfSMSTOA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSDMA1:
+      return zfSMSDMA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSGRA1:
+      return zfSMSGRA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSGOA1:
+      return zfSMSGOA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSGMA1:
+      return zfSMSGMA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSNMA1:
+      return zfSMSNMA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSGPA1:
+      return zfSMSGPA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSNEA1:
+      return zfSMSNEA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSLSA1:
+      return zfSMSLSA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSLAA1:
+      return zfSMSLAA1(g, t, ishp, iptm, -1);
+    case ZgType::SMSTLA1:
+      return zfSMSTLA1(g, t, ishp, iptm, -1);
     // Steps whose node functions the engine does not have yet: no computation.
     case ZgType::SMUBMA1:
     case ZgType::SMUNEA1:
@@ -54,9 +66,6 @@ int dispatch(G& g, ZgType type, int ishp, int iptm, bool* known) {
     case ZgType::SMUASA1:
     case ZgType::SMUTLA1:
     case ZgType::SWSLOA1:
-    case ZgType::SWSTOA1:
-    case ZgType::SWSLSA1:
-    case ZgType::SWSTLA1:
     case ZgType::SWUDMA1:
     case ZgType::SWUBMA1:
     case ZgType::SWUNEA1:
@@ -64,9 +73,6 @@ int dispatch(G& g, ZgType type, int ishp, int iptm, bool* known) {
     case ZgType::SWUASA1:
     case ZgType::SWUTLA1:
     case ZgType::SMSLOA1:
-    case ZgType::SMSTOA1:
-    case ZgType::SMSLSA1:
-    case ZgType::SMSTLA1:
     case ZgType::CMSSLA1:
     case ZgType::DABGN:
       return 0;

@@ -8,16 +8,14 @@
 #include "zg/zgdmaccess.h"
 #include "zg/zgmake.h"
 #include "zg/zgnew.h"
-
-// LOCAL-SHIM: until the network's ordering copy lands.
-int zgtsortpl_local(G& g, int narc, const int* arcs, int n, int* order, int priority);
+#include "zg/zgsortpl.h"
 
 namespace {
 
 // Orders n nodes under the arcs (the network's copy of the topological ordering).
 int zgsort_order(G& g, const ZgEda* arcs, int narc, int n, int* order, bool priority) {
   static_assert(sizeof(ZgEda) == 2 * sizeof(int));
-  return zgtsortpl_local(g, narc, reinterpret_cast<const int*>(arcs), n, order, priority ? 1 : 0);
+  return tsortpl(g, narc, reinterpret_cast<const int*>(arcs), n, order, priority ? 1 : 0);
 }
 
 bool reached(const G& g, int iptm) { return g.itm[iptm].unreached == 0; }

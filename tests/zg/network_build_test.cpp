@@ -221,7 +221,10 @@ TEST_F(NetworkTest, BomLoopEndsTheBuild) {
   w.bom(a, b);
   w.bom(b, a);
   EXPECT_EQ(zgmake(w.g), -2);
-  EXPECT_NE(log().find("LoopError"), std::string::npos);
+  std::string errors = read_file(dir.path() / "ZMRPERR.TXT");
+  EXPECT_NE(errors.find("*** tsortpl : loopError(0) node(1)"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("zgsortpl 0010 *** tsortpl : arc(2)(2,1)\r\n"), std::string::npos);
+  EXPECT_NE(errors.find("zgsortpl 0020 *** tsortpl : LoopError 1\r\n"), std::string::npos);
   EXPECT_EQ(zg.snod.n, 0);
 }
 
