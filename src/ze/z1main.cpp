@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "zd/zdataout.h"
 #include "zd/zdatard.h"
 #include "zd/zdchktbl.h"
 #include "ze/lbuf.h"
@@ -125,6 +126,10 @@ int run_phases(int argc, char** argv, G& g) {
   if (DBGFLAG[1]) zdump_tables(g);
   if (DBGFLAG[2]) zdump_plan_records(g);
   zmrptime("zdchktbl", rc);
+
+  rc = zdataout(g);
+  if (rc < 0) return rc;
+  zmrptime("zdataout", rc);
   return rc;
 }
 
