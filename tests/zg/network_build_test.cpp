@@ -2,6 +2,8 @@
 // chains, BOM and use-up joins, leveling nodes, and the build failures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "ze/zmrpvrn.h"
 #include "zg/zgdmaccess.h"
 #include "zg/zgtestutil.h"
@@ -252,10 +254,10 @@ TEST_F(NetworkTest, NoItemsOrNoShops) {
 TEST_F(NetworkTest, ManyNodesSpanSegments) {
   // 200 items with a supply shop each: 7 frame and 12 supply nodes each, several segments.
   int f = w.shop("F");
-  static std::string codes[200];
+  static char codes[200][8];
   for (int i = 0; i < 200; ++i) {
-    codes[i] = "I" + std::to_string(i);
-    w.fsh(w.item(codes[i].c_str()), f);
+    std::snprintf(codes[i], sizeof codes[i], "I%d", i);
+    w.fsh(w.item(codes[i]), f);
   }
   ASSERT_EQ(zgmake(w.g), 0);
   EXPECT_EQ(zg.snod.n, 200 * 19 + 2);

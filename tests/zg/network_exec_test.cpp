@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "zg/zgexec.h"
@@ -210,12 +211,12 @@ TEST_F(NetworkTest, NodeWithoutChildrenIsReportedAndTheWalkGoesOn) {
 
 TEST_F(NetworkTest, DeepBomChainNeedsNoDeepStack) {
   // 3,000 levels: the parent count walks about 60,000 nodes deep.
-  static std::string codes[3000];
+  static char codes[3000][8];
   int f = w.shop("F");
   int prev = -1;
   for (int i = 0; i < 3000; ++i) {
-    codes[i] = "L" + std::to_string(i);
-    int it = w.item(codes[i].c_str());
+    std::snprintf(codes[i], sizeof codes[i], "L%d", i);
+    int it = w.item(codes[i]);
     w.fsh(it, f);
     if (prev >= 0) w.bom(prev, it);
     prev = it;
