@@ -21,6 +21,8 @@
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 #include "ze/zsortlink.h"
+#include "zg/zgexec.h"
+#include "zg/zgmake.h"
 
 namespace {
 
@@ -124,8 +126,17 @@ int run_phases(int argc, char** argv, G& g) {
   rc = zdchktbl(g);
   if (rc < 0) return rc;
   if (DBGFLAG[1]) zdump_tables(g);
-  if (DBGFLAG[2]) zdump_plan_records(g);
   zmrptime("zdchktbl", rc);
+
+  rc = zgmake(g);
+  if (rc < 0) return rc;
+  zmrptime("zgmake", rc);
+  if (DBGFLAG[99]) return rc;  // a run that only builds and traces the network
+
+  rc = zgexec_regen(g, 0, 9999);
+  if (rc < 0) return rc;
+  zmrptime("zgexec_regen", rc);
+  if (DBGFLAG[2]) zdump_plan_records(g);
 
   rc = zdataout(g);
   if (rc < 0) return rc;
@@ -135,6 +146,8 @@ int run_phases(int argc, char** argv, G& g) {
 
 void shut_down(G& g, int rc) {
   zmrp_memreport(g, zmrp_s());
+  if (DBG[2]) zgmemreport(g);
+  zgmake_shut(g);
   lbuf_free_all();
   for (int i = 0; i < g.clm.n; ++i) {
     std::free(g.clm[i].day);
