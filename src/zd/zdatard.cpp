@@ -110,6 +110,35 @@ bool real_syntax(const char* s) {
   return digit && *skip_space(s) == '\0';
 }
 
+// The value of a plain decimal "[+-]digits[.digits]" of at most 15 digits that
+// ends the text or is followed by white space, as strtod gives it: both the
+// digits and the power of ten are exact doubles, so their quotient is the
+// correctly rounded value. Returns false for any other text.
+bool plain_decimal(const char* s, double* v) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool neg = *s == '-';
+  if (*s == '+' || *s == '-') ++s;
+  int64_t digits = 0;
+  int ndigits = 0, decimals = 0;
+  bool point = false;
+  for (;; ++s) {
+    if (*s >= '0' && *s <= '9') {
+      if (++ndigits > 15) return false;
+      digits = digits * 10 + (*s - '0');
+      if (point) ++decimals;
+    } else if (*s == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (ndigits == 0 || (*s != '\0' && !is_space(*s))) return false;
+  const double value = static_cast<double>(digits) / kTens[decimals];
+  *v = neg ? -value : value;
+  return true;
+}
+
 bool leap_year(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
 int month_days(int y, int m) {
@@ -297,7 +326,8 @@ int zdGetReal(G& g, const char* text, double* out, double minimum, double def,
               const char* caption) {
   static ZBudget budget;  // reports of this parser in the run
   const char* s = skip_space(text);
-  double v = std::strtod(s, nullptr);
+  double v = 0;
+  if (!plain_decimal(s, &v)) v = std::strtod(s, nullptr);
   // Not a number, infinite or beyond the range of a double: never a quantity.
   const bool finite = std::isfinite(v);
   *out = finite ? v : 0.0;

@@ -2,7 +2,6 @@
 // sums and the order-number master.
 #include "zd/zdrdsub.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "zd/zdatard.h"
@@ -13,7 +12,7 @@ int zdFileDay(G& g, const char* text, int* td, int deftd) {
   if (rc != -1) return rc;
   *td = deftd;
   int y = 0, m = 0, d = 0;
-  if (text == nullptr || std::sscanf(text, "%4d%2d%2d", &y, &m, &d) < 3) return -1;
+  if (text == nullptr || zmd_scan_ymd(text, &y, &m, &d) < 3) return -1;
   if (m < 1 || m > 12 || d < 1 || d > 31) return -1;
   if (y < g.year0) {
     *td = -1;

@@ -152,13 +152,24 @@ int zmd_td1(G& g, int* td, int year, int month, int day) {
   return rc;
 }
 
+int zmd_scan_ymd(const char* text, int* y, int* m, int* d) {
+  auto digit = [text](int i) { return static_cast<unsigned>(text[i] - '0'); };
+  for (int i = 0; i < 8; ++i) {
+    if (digit(i) > 9) return std::sscanf(text, "%4d%2d%2d", y, m, d);
+  }
+  *y = static_cast<int>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+  *m = static_cast<int>(digit(4) * 10 + digit(5));
+  *d = static_cast<int>(digit(6) * 10 + digit(7));
+  return 3;
+}
+
 int zmd_str2td(G& g, const char* text, int* td, int deftd) {
   *td = deftd;
   int rc = -1;
   int y = 0, m = 0, d = 0;
   if (text == nullptr || text[0] == '\0') {
     rc = deftd >= 0 ? 0 : -1;
-  } else if (std::sscanf(text, "%4d%2d%2d", &y, &m, &d) < 3) {
+  } else if (zmd_scan_ymd(text, &y, &m, &d) < 3) {
     rc = -1;
   } else if (y < g.year0 || y > 2200) {
     rc = -1;

@@ -22,6 +22,11 @@ int td2ymd1(G& g, int td, int* y, int* m, int* d);
 int zmd_td1(G& g, int* td, int year, int month, int day);
 // "yyyymmdd" -> serial day; *td starts at deftd. Returns 0 or negative.
 int zmd_str2td(G& g, const char* text, int* td, int deftd);
+// Reads year, month and day from the beginning of text exactly as
+// sscanf(text, "%4d%2d%2d", ...) does, and returns what that returns (3 for a
+// complete date). Eight leading digits, the form of every date in the files,
+// are read directly; any other text goes through sscanf.
+int zmd_scan_ymd(const char* text, int* y, int* m, int* d);
 // Serial day -> "yyyymmdd", eight blanks outside the horizon. Without buf the
 // text goes to one of five rotating internal buffers.
 const char* zmd_td2str(G& g, char* buf, int td);
