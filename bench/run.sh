@@ -10,6 +10,9 @@
 #              (default build/release of this checkout; it is built first)
 #   -w DIR     world cache (default <build>/bench/worlds)
 #   -n         do not build first
+#   -i         also count instructions (valgrind --tool=callgrind) of one run
+#              and of the floor: a ratio that stays the same on a noisy
+#              machine, and the functions that run the most instructions
 #
 # Each world is generated once and kept in the cache (regenerated when the
 # generator changes). For each world the engine runs REPS times in the world's
@@ -25,6 +28,7 @@ reps=5
 build="$root/build/release"
 cache=""
 do_build=1
+count_instr=0
 scale_n=""
 scale_m=""
 presets=()
@@ -34,7 +38,7 @@ die() {
   exit 2
 }
 usage() {
-  sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,22p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -44,6 +48,7 @@ while [[ $# -gt 0 ]]; do
     -b) build=${2:?}; shift 2 ;;
     -w) cache=${2:?}; shift 2 ;;
     -n) do_build=0; shift ;;
+    -i) count_instr=1; shift ;;
     --scale)
       scale_n=${2:?}; shift 2
       if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then scale_m=$1; shift; fi ;;
@@ -68,6 +73,9 @@ gen="$build/bench/gen_world"
 floor="$build/bench/floor"
 for b in "$zmrp" "$gen" "$floor"; do [[ -x $b ]] || die "missing $b (build it first)"; done
 zmrp=$(realpath "$zmrp")
+if [[ $count_instr -eq 1 ]] && ! command -v valgrind >/dev/null; then
+  die "-i needs valgrind"
+fi
 [[ -n $cache ]] || cache="$build/bench/worlds"
 mkdir -p "$cache"
 
@@ -208,7 +216,24 @@ measure() {
   printf '   ratio  run / floor = %s\n' "$ratio"
   printf '   peak   %d MB resident (%.1f x the input size)\n' "$((peak_kb / 1024))" \
     "$(awk -v k="$peak_kb" -v b="$in_bytes" 'BEGIN { print k * 1024 / b }')"
+  local instr_ratio=""
+  if [[ $count_instr -eq 1 ]]; then
+    (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.run" "$zmrp" \
+      >/dev/null 2>&1) || true
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg.floor" "$floor" "$dir" \
+      >/dev/null 2>&1 || true
+    local ir_run ir_floor
+    ir_run=$(sed -n 's/^summary: *//p' "$work/cg.run")
+    ir_floor=$(sed -n 's/^summary: *//p' "$work/cg.floor")
+    instr_ratio=$(awk -v r="$ir_run" -v f="$ir_floor" 'BEGIN { printf "%.2f", (f > 0 ? r / f : 0) }')
+    printf '   instructions  run %s  floor %s  ratio %s\n' "$ir_run" "$ir_floor" "$instr_ratio"
+    echo "   most instructions (own, not callees):"
+    callgrind_annotate "$work/cg.run" 2>/dev/null |
+      sed -n 's/^ *\([0-9,]*\) *( *\([0-9.]*%\)) *[^:]*:\([^[]*\).*/\2 \3/p' | head -12 |
+      awk '{ $1 = sprintf("%7s", $1); print "     " $0 }'
+  fi
   {
+    echo "instr_ratio=$instr_ratio"
     echo "run_min=$run_min"
     echo "run_med=$run_med"
     echo "floor_min=$floor_min"
@@ -231,11 +256,12 @@ if [[ ${#presets[@]} -gt 0 ]]; then
     measure "$p" "$(world_for "$p" "$p")"
   done
   echo
-  echo "| preset | run min (s) | floor min (s) | run / floor | peak memory (MB) |"
-  echo "|---|---:|---:|---:|---:|"
+  echo "| preset | input (MB) | run min (s) | floor min (s) | run / floor | instructions run / floor | peak memory (MB) |"
+  echo "|---|---:|---:|---:|---:|---:|---:|"
   for p in "${presets[@]}"; do
-    printf '| %s | %.3f | %.3f | %s | %d |\n' "$p" "$(value "$p" run_min)" \
-      "$(value "$p" floor_min)" "$(value "$p" ratio)" "$(($(value "$p" peak_kb) / 1024))"
+    printf '| %s | %d | %.3f | %.4f | %s | %s | %d |\n' "$p" "$(($(value "$p" in_bytes) / 1048576))" \
+      "$(value "$p" run_min)" "$(value "$p" floor_min)" "$(value "$p" ratio)" \
+      "$(value "$p" instr_ratio)" "$(($(value "$p" peak_kb) / 1024))"
   done
 fi
 
