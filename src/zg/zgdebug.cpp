@@ -111,7 +111,7 @@ void dump_nodes(const G& g) {
 template <class T>
 long long mem_line(const char* name, int n, int max) {
   long long bytes = static_cast<long long>(max) * static_cast<long long>(sizeof(T));
-  zlog("%-10s %7d %7d * %4d = %6lld KB\n", name, n, max, static_cast<int>(sizeof(T)),
+  zlog("%-12s %8d %8d * %4d = %6lld KB\n", name, n, max, static_cast<int>(sizeof(T)),
        (bytes + 500) / 1000);
   return bytes;
 }

@@ -166,6 +166,24 @@ TEST_F(SupplySteps, TraceLinesFollowTheNodeFlag) {
   EXPECT_NE(text.find("zfSMSNEA1 nodtyp(49) ashm(0) aitm(0) afsh(-1)\r\n"), std::string::npos);
   EXPECT_NE(text.find("zfSWSNEA1_proc nodtyp(49) ashm(0) aitm(0) afsh(-1)\r\n"), std::string::npos);
   EXPECT_NE(text.find("zfSMSNEA1 rc(0)\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("=========="), std::string::npos);  // listings only above level 8
+}
+
+TEST_F(SupplySteps, HighTraceLevelListsTheTablesAroundTheNetting) {
+  w.onh(fa, 5, 99);
+  frp1(20, 20, 3);
+  DBGFLAG[149] = 9;
+  ASSERT_EQ(zfSMSNEA1(w.g, 49, f, a, -1), 0);
+  DBGFLAG[149] = 0;
+  std::string text = log();
+  size_t counts = text.find("g.frp1.n(1) g.onh.n(1) g.opo.n(0)\r\n");
+  size_t before = text.find("frp1_td\t1\r\n", counts);
+  size_t sep = text.find("==========\r\nzhi_td\t1\r\n", before);
+  size_t after = text.find("==========\r\nfrp1_td\t1\r\n", sep);
+  EXPECT_NE(counts, std::string::npos);
+  EXPECT_NE(before, std::string::npos);
+  EXPECT_NE(sep, std::string::npos);
+  EXPECT_NE(after, std::string::npos);
 }
 
 // ---------------------------------------------------------------- netting

@@ -329,17 +329,23 @@ TEST_F(NetworkTest, DebugFlagsSwitchDumpsChecksAndMemoryReport) {
   write_file(dir.path() / "VRNLog/dbg.flg", "1 1 1\n");
   int a = w.item("A");
   int b = w.item("B");
-  w.shop("F");
+  int c = w.item("C");
+  int f = w.shop("F");
   w.bom(a, b);  // A has a child but no supply shop; B a parent but no use shop
+  w.tsh(c, f);  // C uses and supplies itself at F
+  w.fsh(c, f);
   ASSERT_EQ(zgmake(w.g), 0);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "VRNLog/zgout.txt"));
   std::string text = log();
   EXPECT_NE(text.find("zg.snod\t" + std::to_string(zg.snod.n) + "\r\n"), std::string::npos);
   EXPECT_NE(text.find("zg.sedg\t" + std::to_string(zg.sedg.n) + "\r\n"), std::string::npos);
-  EXPECT_NE(text.find("zg.ptm order: A B\r\n"), std::string::npos);
+  EXPECT_NE(text.find("zg.ptm order: C A B\r\n"), std::string::npos);
   EXPECT_NE(text.find("\tDPEND2\tDPBGN\r\n"), std::string::npos);  // the BOM edge, by type names
   EXPECT_NE(text.find("*** zgchk_ptm: 品目(0)に供給ショップが無い\r\n"), std::string::npos);
   EXPECT_NE(text.find("*** zgchk_ptm: 品目(1)に使用ショップが無い\r\n"), std::string::npos);
+  EXPECT_NE(text.find("*** zgchk_ptm: 最終製品(2)に使用ショップがある\r\n"), std::string::npos);
+  EXPECT_NE(text.find("*** zgchk_usp: 品目(2)で使用ショップと供給ショップが同じショップ(0)\r\n"),
+            std::string::npos);
   EXPECT_EQ(zgchk_nod(w.g), 0);
   EXPECT_NE(text.find("zg total memory reserved("), std::string::npos);
   EXPECT_EQ(zgmake_shut(w.g), 0);

@@ -149,9 +149,17 @@ TEST_F(NetworkTest, LeveledShopMakingAnItemAndItsChildRunsEveryNodeOnce) {
   ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
   expect_each_node_once(r);
   expect_parents_first(r);
-  int loops = 0;
-  for (int e = 0; e < zg.sedg.n; ++e) loops += zg.sedg[e].loop;
-  EXPECT_EQ(loops, 1);
+  // The depth-first count meets the loop where the leveling node releases A's
+  // end, which leads through B back to the leveling node.
+  std::vector<std::string> loop_edges;
+  for (int e = 0; e < zg.sedg.n; ++e) {
+    if (zg.sedg[e].loop) {
+      loop_edges.push_back(node_name(w.g, zg.sedg[e].nodoya) + " -> " +
+                           node_name(w.g, zg.sedg[e].nodko));
+    }
+  }
+  EXPECT_EQ(loop_edges, std::vector<std::string>{"DPEND1:B -> CMSSLA1:B@LV"});
+  EXPECT_LT(position(r, "CMSSLA1:B@LV"), position(r, "DPBGN:B"));
   EXPECT_NE(log().find("*** oyacount: BUG!!! edg("), std::string::npos);
   EXPECT_NE(read_file(dir.path() / "ZMRPERR.TXT").find("loop"), std::string::npos);
   EXPECT_EQ(r.names.back(), "DAEND");
@@ -181,6 +189,23 @@ TEST_F(NetworkTest, ChildJoinedByTwoEdgesRunsOnce) {
   ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
   expect_each_node_once(r);
   expect_parents_first(r);
+}
+
+TEST_F(NetworkTest, NodeWithoutItemWaitsBehindItemNodes) {
+  w.item("A", 5);
+  w.shop("F");
+  ASSERT_EQ(zgmake(w.g), 0);
+  // The start node releases a node without item together with A's begin node:
+  // it waits until no node of A is ready any more.
+  int loose = zgadd_nod(w.g, ZgType::DAEND, -1, -1);
+  ASSERT_GT(zgadd_edg(w.g, zg.nDABGN, loose), 0);
+  Recorder r;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+  int at = position(r, "DAEND");  // the first of the two nodes named so
+  ASSERT_GE(at, 0);
+  for (int k = at; k < static_cast<int>(r.nodes.size()); ++k)
+    EXPECT_EQ(zg.snod[r.nodes[k]].ptm, -1);
+  EXPECT_EQ(static_cast<int>(r.nodes.size()), zg.snod.n);
 }
 
 TEST_F(NetworkTest, DispatchOfUnknownTypesAndBadIndexes) {
