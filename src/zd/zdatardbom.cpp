@@ -26,9 +26,9 @@ void read_quantities(G& g, char** f, Bom& b) {
            f[7]);
   }
   zdGetInt(g, f[8], &v, 0, 1, 0, "手番ずらし種別");
-  b.mv_typ = static_cast<int8_t>(v);
+  b.mv_typ = zdInt8(v);
   zdGetInt(g, f[9], &v, 0, 0, 0, "手番ずらし単位");
-  b.mv_unit = static_cast<int8_t>(v);
+  b.mv_unit = zdInt8(v);
   zdGetInt(g, f[10], &b.mv_tim, -366, 366, 0, "手番ずらし時間");
 }
 

@@ -48,7 +48,7 @@ int add_dlm(G& g, int item, int ifsh, int itsh) {
 int8_t read_flag(G& g, const char* text, int maximum, const char* caption) {
   int v = 0;
   zdGetInt(g, text, &v, 0, maximum, 0, caption);
-  return static_cast<int8_t>(v);
+  return zdInt8(v);
 }
 
 // Columns 6 to 11 and 15 to 20. Returns the receiving lead-time kind as parsed.
@@ -60,7 +60,7 @@ int read_terms(G& g, char** f, DlmTerms& t) {
   zdGetInt(g, f[8], &t.rcvlt, 0, 366, 0, "入庫処理LT");
   t.rcvlt_unit = read_flag(g, f[9], 0, "入庫処理ＬＴ単位");
   zdGetInt(g, f[10], &v, 0, 2, 2, "入庫処理ＬＴ種別");
-  t.rcvlt_kind = static_cast<int8_t>(v);
+  t.rcvlt_kind = zdInt8(v);
   const int kind = v;
   zdGetReal(g, f[14], &t.maxq, 0, 0, "最大数量");
   t.alloc_kind = read_flag(g, f[15], 1, "配分種別");

@@ -43,7 +43,7 @@ int lead_time_calendar(const G& g, int kind, int shop) {
 void read_production_terms(G& g, char** f, int shop, Fsh2& p) {
   int v = 0;
   zdGetInt(g, f[5], &v, 0, 100, 0, "ファントム品目識別フラグ");
-  p.fant = static_cast<int8_t>(v);
+  p.fant = zdInt8(v);
   zdGetReal(g, f[6], &p.badr, 0, 0, "不良率");
   if (p.badr >= 100) {
     ZINERR(g, "zdatardfrs 0050 (%s:%d) (%s)\n",
@@ -53,12 +53,12 @@ void read_production_terms(G& g, char** f, int shop, Fsh2& p) {
   zdGetReal(g, f[7], &p.stdlt, 0, 0, "標準LT");
   zdGetReal(g, f[8], &p.varlt, 0, 0, "変動LT");
   zdGetInt(g, f[9], &v, 0, 1, 1, "標準LT種別");
-  p.lt_kind = static_cast<int8_t>(v);
+  p.lt_kind = zdInt8(v);
   p.lt_clm = lead_time_calendar(g, v, shop);
   zdGetInt(g, f[10], &v, 0, 2, 1, "子品目要求日種別");
-  p.kodate_kind = static_cast<int8_t>(v);
+  p.kodate_kind = zdInt8(v);
   zdGetInt(g, f[11], &v, 0, 3, 0, "まるめ種別");
-  p.lt_rnd = static_cast<int8_t>(v);
+  p.lt_rnd = zdInt8(v);
   zdGetReal(g, f[12], &p.stdwork, 0, 0, "標準作業時間");
   zdGetReal(g, f[13], &p.cycle, 0, 0, "サイクルタイム");
   zdGetReal(g, f[14], &p.unit, kZdMinQty, 1, "単位個数");
@@ -105,14 +105,14 @@ int zadFRSHOP01(G& g, char** f) {
   zdGetInt(g, f[16], &daysplit, 0, 1, 0, "日またがりロット分割指定フラグ");
   zdGetInt(g, f[17], &prio, 0, 999999999, 0, "優先順位");
   if (p.bgn <= g.today && g.today <= p.end) {
-    g.fsh[ifsh].daysplit = static_cast<int8_t>(daysplit);
+    g.fsh[ifsh].daysplit = zdInt8(daysplit);
     g.fsh[ifsh].prio = prio;
   }
 
   read_production_terms(g, f, shop, p);
   int inout = 0;
   zdGetInt(g, f[18], &inout, 0, 2, 0, "入/出オンリー種別");
-  p.inout = static_cast<int8_t>(g.shm[shop].kind == 2 ? inout : 0);
+  p.inout = zdInt8(g.shm[shop].kind == 2 ? inout : 0);
 
   p.next = g.fsh[ifsh].topfsh2;
   const int ip = g.fsh2.push_back(p);

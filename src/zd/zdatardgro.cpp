@@ -11,7 +11,7 @@ constexpr int kFields = 7;
 int8_t read_kind(G& g, const char* text, int maximum, const char* caption) {
   int v = 0;
   zdGetInt(g, text, &v, 0, maximum, 0, caption);
-  return static_cast<int8_t>(v);
+  return zdInt8(v);
 }
 
 }  // namespace

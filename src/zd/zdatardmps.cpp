@@ -49,7 +49,7 @@ int zadMPSPLAN01(G& g, char** f) {
     return 0;
   }
   zdGetInt(g, f[8], &p.prio, 0, 9999999, 0, "優先順位");
-  p.lotfc = static_cast<int8_t>(zdOrderFlag(g, f[9], "ロットまとめ抑止フラグ"));
+  p.lotfc = zdInt8(zdOrderFlag(g, f[9], "ロットまとめ抑止フラグ"));
 
   // A number known from a FROMTOM.TXT order-number entry has its own supply master.
   const bool reserved = iodm >= 0;

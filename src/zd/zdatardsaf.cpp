@@ -51,10 +51,10 @@ int zadSAFETY01(G& g, char** f) {
   int v = 0;
   zdGetInt(g, f[0], &v, 1, 2, -1, "安全在庫補充方式");
   if (v < 1 || v > 2) CHK(1, 1, v, 2);
-  s.method = static_cast<int8_t>(v);
+  s.method = zdInt8(v);
   zdGetInt(g, f[5], &s.shiftdays, 0, g.endtd, 0, "補充MPSずらし日数");
   zdGetInt(g, f[6], &v, 0, 1, 0, "補充MPSずらし日数稼働日考慮種別");
-  s.shift_kind = static_cast<int8_t>(v);
+  s.shift_kind = zdInt8(v);
   s.shift_clm = shift_calendar(g, v, shop);
 
   const int isaf = g.saf.push_back(s);

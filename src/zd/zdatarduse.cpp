@@ -96,7 +96,7 @@ int zadUSEUPBOM01(G& g, char** f) {
   int v = 0;
   zdGetReal(g, f[5], &u.inzu, kZdMinQty, -1, "員数");
   zdGetInt(g, f[6], &v, 0, 0, 0, "旧品目手配種別");
-  u.oldkind = static_cast<int8_t>(v);
+  u.oldkind = zdInt8(v);
   return has_shop ? add_at_shop(g, f, u) : add_for_every_shop(g, u);
 }
 

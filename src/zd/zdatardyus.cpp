@@ -53,15 +53,15 @@ void read_lead_times(G& g, char** f, int dst, int src, Tpm2& p) {
   int v = 0;
   zdGetInt(g, f[2], &p.trlt, 0, 366, 0, "輸送LT");
   zdGetInt(g, f[3], &v, 0, 0, 0, "輸送ＬＴ単位");
-  p.trlt_unit = static_cast<int8_t>(v);
+  p.trlt_unit = zdInt8(v);
   zdGetInt(g, f[4], &v, 0, 3, 0, "輸送ＬＴ種別");
-  p.trlt_kind = static_cast<int8_t>(v);
+  p.trlt_kind = zdInt8(v);
   p.trlt_clm = transport_calendar(g, v, dst, src);
   zdGetInt(g, f[5], &p.purlt, 0, 366, 0, "購買LT");
   zdGetInt(g, f[6], &v, 0, 0, 0, "購買ＬＴ単位");
-  p.purlt_unit = static_cast<int8_t>(v);
+  p.purlt_unit = zdInt8(v);
   zdGetInt(g, f[7], &v, 0, 3, 0, "購買ＬＴ種別");
-  p.purlt_kind = static_cast<int8_t>(v);
+  p.purlt_kind = zdInt8(v);
   p.purlt_clm = purchase_calendar(g, v, dst);
 }
 

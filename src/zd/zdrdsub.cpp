@@ -75,7 +75,7 @@ namespace {
 int8_t lot_flag(G& g, const char* text, const char* caption) {
   int v = 0;
   zdGetInt(g, text, &v, 0, 1, 0, caption);
-  return static_cast<int8_t>(v);
+  return zdInt8(v);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ int zdLotRuleHead(G& g, char** c, LotRule& r, int kind_max, int kind_def) {
   int kind = 0;
   zdGetInt(g, c[0], &r.lotdays, 0, g.endtd, 0, "ロットまとめ日数");
   zdGetInt(g, c[1], &kind, 0, kind_max, kind_def, "ロットまとめ日数種別");
-  r.day_typ = static_cast<int8_t>(kind);
+  r.day_typ = zdInt8(kind);
   zdGetReal(g, c[2], &r.lotsize, 0, 0, "ロットまとめ単位数量");
   zdGetReal(g, c[3], &r.lotmin, 0, 0, "ロットまとめ最小数量");
   zdGetReal(g, c[4], &r.lotmax, 0, 0, "ロットまとめ最大数量");
@@ -101,10 +101,10 @@ int zdLotBaseType(const char* text) {
 
 void zdLotRuleTail(G& g, char** c, int base_typ, LotRule& r) {
   int day = 0;
-  r.base_typ = static_cast<int8_t>(base_typ);
+  r.base_typ = zdInt8(base_typ);
   if (base_typ == 1) zdGetInt(g, c[6], &day, 1, 31, -1, "ロットまとめ基準日");
   if (base_typ == 3) zdGetInt(g, c[6], &day, 1, 7, -1, "ロットまとめ基準日");
-  r.base_day = static_cast<int8_t>(day);
+  r.base_day = zdInt8(day);
   r.tehai_typ = lot_flag(g, c[7], "ロット手配日種別");
   r.yend_typ = lot_flag(g, c[8], "期末まとめ種別");
   r.yend_rtyp = lot_flag(g, c[9], "期末切上げ種別");
