@@ -1,6 +1,7 @@
 // Plan output: the planned production order file and the planned move file.
 #include "zd/zdataout.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -36,7 +37,7 @@ class Line {
   }
   Line& num(long long v) {
     char b[24];
-    std::snprintf(b, sizeof b, "%lld", v);
+    *std::to_chars(b, b + sizeof b - 1, v).ptr = '\0';  // the text of "%lld"
     return text(b);
   }
   Line& qty(double v) {

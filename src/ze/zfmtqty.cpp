@@ -1,11 +1,18 @@
 // Quantity text of the result files.
 #include "ze/zfmtqty.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 const char* zfmtqty(char* buf, double v) {
+  // A whole quantity below a million (nearly every quantity) has the same
+  // text under "%g" as its integer digits; negative zero keeps its "-0".
+  if (std::fabs(v) < 1e6 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
+    *std::to_chars(buf, buf + kQtyTextSize - 1, static_cast<long long>(v)).ptr = '\0';
+    return buf;
+  }
   std::snprintf(buf, kQtyTextSize, "%g", v);
   if (std::fabs(std::strtod(buf, nullptr) - v) <= 0.0001) return buf;
   for (int digits = 7; digits < 17; ++digits) {
