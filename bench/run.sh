@@ -3,13 +3,15 @@
 #
 #   bench/run.sh [options] <preset>...        tiny small medium large huge
 #   bench/run.sh [options] --scale N [M]      N items (M orders, default 10 N)
-#                                             and 5 N items (5 M orders)
+#                                             and 5 N items (5 M orders), both
+#                                             with the same BOM levels
 # Options:
 #   -r REPS    timed runs per world (default 5), after one untimed warm-up run
 #   -b DIR     build folder holding zmrp, bench/gen_world and bench/floor
 #              (default build/release of this checkout; it is built first)
 #   -w DIR     world cache (default <build>/bench/worlds)
 #   -n         do not build first
+#   -l LEVELS  BOM levels of both scaling worlds (default 5, as large and huge)
 #   -i         also count instructions (valgrind --tool=callgrind) of one run
 #              and of the floor: a ratio that stays the same on a noisy
 #              machine, and the functions that run the most instructions
@@ -29,6 +31,7 @@ build="$root/build/release"
 cache=""
 do_build=1
 count_instr=0
+levels=5
 scale_n=""
 scale_m=""
 presets=()
@@ -38,7 +41,7 @@ die() {
   exit 2
 }
 usage() {
-  sed -n '2,22p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,24p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -49,6 +52,7 @@ while [[ $# -gt 0 ]]; do
     -w) cache=${2:?}; shift 2 ;;
     -n) do_build=0; shift ;;
     -i) count_instr=1; shift ;;
+    -l) levels=${2:?}; shift 2 ;;
     --scale)
       scale_n=${2:?}; shift 2
       if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then scale_m=$1; shift; fi ;;
@@ -216,24 +220,25 @@ measure() {
   printf '   ratio  run / floor = %s\n' "$ratio"
   printf '   peak   %d MB resident (%.1f x the input size)\n' "$((peak_kb / 1024))" \
     "$(awk -v k="$peak_kb" -v b="$in_bytes" 'BEGIN { print k * 1024 / b }')"
-  local instr_ratio=""
+  local instr_ratio="" ir_run=""
   if [[ $count_instr -eq 1 ]]; then
     (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.run" "$zmrp" \
       >/dev/null 2>&1) || true
     valgrind --tool=callgrind --callgrind-out-file="$work/cg.floor" "$floor" "$dir" \
       >/dev/null 2>&1 || true
-    local ir_run ir_floor
+    local ir_floor
     ir_run=$(sed -n 's/^summary: *//p' "$work/cg.run")
     ir_floor=$(sed -n 's/^summary: *//p' "$work/cg.floor")
     instr_ratio=$(awk -v r="$ir_run" -v f="$ir_floor" 'BEGIN { printf "%.2f", (f > 0 ? r / f : 0) }')
     printf '   instructions  run %s  floor %s  ratio %s\n' "$ir_run" "$ir_floor" "$instr_ratio"
     echo "   most instructions (own, not callees):"
     callgrind_annotate "$work/cg.run" 2>/dev/null |
-      sed -n 's/^ *\([0-9,]*\) *( *\([0-9.]*%\)) *[^:]*:\([^[]*\).*/\2 \3/p' | head -12 |
-      awk '{ $1 = sprintf("%7s", $1); print "     " $0 }'
+      sed -n 's/^ *\([0-9,]*\) *( *\([0-9.]*%\)) *[^:]*:\([^[]*\).*/\2 \3/p' |
+      awk 'NR <= 12 { $1 = sprintf("%7s", $1); print "     " $0 }'
   fi
   {
     echo "instr_ratio=$instr_ratio"
+    echo "ir_run=$ir_run"
     echo "run_min=$run_min"
     echo "run_med=$run_med"
     echo "floor_min=$floor_min"
@@ -270,16 +275,20 @@ if [[ -n $scale_n ]]; then
   m5=$((5 * scale_m))
   a="n$scale_n"
   b="n$n5"
-  measure "$a" "$(world_for "items$scale_n-orders$scale_m" --items "$scale_n" --orders "$scale_m")"
-  measure "$b" "$(world_for "items$n5-orders$m5" --items "$n5" --orders "$m5")"
+  measure "$a" "$(world_for "items$scale_n-orders$scale_m-levels$levels" \
+    --items "$scale_n" --orders "$scale_m" --levels "$levels")"
+  measure "$b" "$(world_for "items$n5-orders$m5-levels$levels" \
+    --items "$n5" --orders "$m5" --levels "$levels")"
   echo
   awk -v ta="$(value "$a" run_min)" -v tb="$(value "$b" run_min)" \
     -v fa="$(value "$a" floor_min)" -v fb="$(value "$b" floor_min)" \
     -v ma="$(value "$a" peak_kb)" -v mb="$(value "$b" peak_kb)" \
+    -v ia="$(value "$a" ir_run)" -v ib="$(value "$b" ir_run)" \
     -v n="$scale_n" -v m="$scale_m" 'BEGIN {
       r = (ta > 0 ? tb / ta : 0)
       printf "scaling %d items / %d orders -> 5x:\n", n, m
       printf "   t(5N) / t(N)       = %.2f  (target <= 5.25: %s)\n", r, (r <= 5.25 ? "met" : "MISSED")
-      printf "   floor(5N)/floor(N) = %.2f\n", (fa > 0 ? fb / fa : 0)
-      printf "   peak(5N)/peak(N)   = %.2f\n", (ma > 0 ? mb / ma : 0) }'
+      printf "   floor(5N)/floor(N) = %.2f  (the world itself grows by this)\n", (fa > 0 ? fb / fa : 0)
+      printf "   peak(5N)/peak(N)   = %.2f\n", (ma > 0 ? mb / ma : 0)
+      if (ia > 0) printf "   instructions(5N)/instructions(N) = %.2f\n", ib / ia }'
 fi
