@@ -201,6 +201,13 @@ struct ZgEdg {
   uint8_t loop;     // 1: the parent count found the edge closing a loop; not counted
 };
 
+// Ready-heap key of a node: the item's priority (above every priority for a
+// node without an item), then the shop.
+struct ZgReadyKey {
+  int64_t major;
+  int32_t shp;
+};
+
 // An arc (from, to) handed to the topological ordering.
 struct ZgEda {
   int32_t from;
@@ -244,6 +251,7 @@ struct Zg {
   ZgTable<int32_t> kmark;               // per item: the child query that last listed it
   ZgTable<ZgDfs> dfs;                   // parent-count search stack
   Cxheap zgheap;                        // ready heap of the execution
+  Vrnvect<ZgReadyKey> zgheapkey;        // key of the node at each zgheap position
 
   int32_t kstamp = 0;          // number of the last child query
   bool inited = false;         // catalogue filled, flags read

@@ -3,6 +3,8 @@
 // the parent counters of the nodes and the ready heap.
 #include "zg/zgexec.h"
 
+#include <cstdint>
+
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 #include "ze/zsortdt.h"
@@ -18,17 +20,69 @@ constexpr uint8_t kVisitReadyNow = 4;
 bool has_item(const ZgNod& n) { return n.ptm >= 0 && n.ptm < zg.ptm.n; }
 
 // Ready-heap order: smaller item priority first, then smaller shop; nodes
-// without an item come after every item node.
-int node_cmp(void*, int32_t a, int32_t b) {
-  const ZgNod& na = zg.snod[a];
-  const ZgNod& nb = zg.snod[b];
-  bool ia = has_item(na);
-  bool ib = has_item(nb);
-  if (ia != ib) return ia ? -1 : 1;
-  if (ia) {
-    if (int c = zcmp(zg.ptm[na.ptm].ord, zg.ptm[nb.ptm].ord); c != 0) return c;
+// without an item come after every item node. The key is taken once, when the
+// node is pushed (a node's item, shop and the item priorities never change
+// during the walk): an item node's priority, or a value above every priority.
+ZgReadyKey ready_key(int n) {
+  const ZgNod& nod = zg.snod[n];
+  const int64_t major = has_item(nod) ? zg.ptm[nod.ptm].ord : INT64_MAX;
+  return ZgReadyKey{major, nod.shp};
+}
+
+int key_cmp(const ZgReadyKey& a, const ZgReadyKey& b) {
+  if (int c = zcmp(a.major, b.major); c != 0) return c;
+  return zcmp(a.shp, b.shp);
+}
+
+// The ready heap: zg.zgheap.a holds the nodes, zg.zgheapkey the key of the
+// node at the same position. The sift steps are those of the general heap
+// (ze/cxheap) with the compare on the stored keys, so nodes of equal keys
+// leave in the same order.
+int ready_push(int node) {
+  Vrnvect<int32_t>& a = zg.zgheap.a;
+  Vrnvect<ZgReadyKey>& key = zg.zgheapkey;
+  const ZgReadyKey k = ready_key(node);
+  if (a.push_back(node) < 0) return -1;
+  if (key.n < a.n && key.resize(a.n) < 0) return -1;
+  int p = a.n - 1;
+  while (p > 0) {
+    int parent = (p - 1) / 2;
+    if (key_cmp(key[parent], k) <= 0) break;
+    a[p] = a[parent];
+    key[p] = key[parent];
+    p = parent;
   }
-  return zcmp(na.shp, nb.shp);
+  a[p] = node;
+  key[p] = k;
+  return 0;
+}
+
+int ready_pop() {
+  Vrnvect<int32_t>& a = zg.zgheap.a;
+  Vrnvect<ZgReadyKey>& key = zg.zgheapkey;
+  const int top = a[0];
+  const int32_t last = a[--a.n];
+  const ZgReadyKey lastkey = key[a.n];
+  if (a.n <= 1) {
+    if (a.n == 1) {
+      a[0] = last;
+      key[0] = lastkey;
+    }
+    return top;
+  }
+  int p = 0;
+  for (;;) {
+    int c = 2 * p + 1;
+    if (c >= a.n) break;
+    if (c + 1 < a.n && key_cmp(key[c], key[c + 1]) > 0) ++c;
+    if (key_cmp(lastkey, key[c]) <= 0) break;
+    a[p] = a[c];
+    key[p] = key[c];
+    p = c;
+  }
+  a[p] = last;
+  key[p] = lastkey;
+  return top;
 }
 
 // Starts visiting node n: on the search path, with a frame for its child
@@ -87,7 +141,7 @@ int push_ready_children(int x) {
     int c = zg.sedg[e].nodko;
     if (zg.sedg[e].loop || zg.snod[c].visitf != kVisitReadyNow) continue;
     zg.snod[c].visitf = kVisitQueued;
-    if (cxheap_push(zg.zgheap, c) < 0) return -1;
+    if (ready_push(c) < 0) return -1;
   }
   return 0;
 }
@@ -131,17 +185,17 @@ int exec_go(G& g, int startnod, int tdbgn, int tdend) {
 
 int exec_go_with(G& g, int startnod, int tdbgn, int tdend, ZgRunner run, void* ctx) {
   if (!CHK_RANGE(0, 0, startnod, zg.snod.n)) return -1;
-  zg.zgheap.cmp = node_cmp;
+  zg.zgheap.cmp = nullptr;  // the walk sifts with ready_push and ready_pop
   zg.zgheap.ctx = nullptr;
-  if (zg.zgheap.a.resize(zg.numshp > 0 ? zg.numshp : 1) < 0) return -1;
+  const int room = zg.numshp > 0 ? zg.numshp : 1;
+  if (zg.zgheap.a.resize(room) < 0 || zg.zgheapkey.resize(room) < 0) return -1;
   cxheap_clear(zg.zgheap);
   if (DBG[13]) zlog("exec_go:startnod(%d)\n", startnod);
-  if (cxheap_push(zg.zgheap, startnod) < 0) return -1;
+  if (ready_push(startnod) < 0) return -1;
   zg.snod[startnod].visitf = kVisitQueued;
   int rc = 0;
   while (!cxheap_empty(zg.zgheap)) {
-    int x = cxheap_top(zg.zgheap);
-    cxheap_pop(zg.zgheap);
+    int x = ready_pop();
     for (;;) {
       rc = run(g, x, tdbgn, tdend, ctx);
       if (rc < 0) {

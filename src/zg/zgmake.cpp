@@ -58,6 +58,7 @@ int zgmake_shut(G& g) {
   zgnew_free(zg.kmark);
   zgnew_free(zg.dfs);
   zg.zgheap.a.release();
+  zg.zgheapkey.release();
   zg.inited = false;
   return 0;
 }
