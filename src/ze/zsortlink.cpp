@@ -2,17 +2,20 @@
 // and the chain sorts the node computations call before they walk a chain in
 // date order.
 //
-// Every sort collects the owner's chain into g.sortw, sorts it with zQsort and
-// a comparator whose keys end in the record index, and rebuilds the chain in
-// that order: the owner's head (and tail), every record's next (and prev).
-// While collecting, each index is range-checked; an index outside its table,
-// or a chain longer than its table (a chain that runs in a loop), ends the
-// collection and the records collected so far are rebuilt. The node chain
-// sorts also check every record against the plan-record invariants (owner,
-// lot number, quantity, day, links) and report each violation as a CHK.
+// Every sort collects the owner's chain into g.sortw, sorts it by keys that end
+// in the record index (whole-number keys packed into one value, else zQsort with
+// a comparator), and rebuilds the chain in that order: the owner's head (and tail), every record's
+// next (and prev). While collecting, each index is range-checked; an index outside its table, or a
+// chain longer than its table (a chain that runs in a loop), ends the collection and the records
+// collected so far are rebuilt. The node chain sorts also check every record against the
+// plan-record invariants (owner, lot number, quantity, day, links) and report each violation as a
+// CHK.
 #include "ze/zsortlink.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
@@ -222,11 +225,65 @@ void rebuild(G& g, Vrnvect<T>& table, const Chain<T>& c) {
   }
 }
 
+// Sort key of a record for the chains whose keys are whole numbers: the keys
+// packed into 64 bits in the order of the comparator (the record index, the
+// last key of every comparator, is kept beside it).
+using PackedKey = uint64_t (*)(const G& g, int k);
+
+// A 32-bit key as an unsigned value in the same order.
+template <class V>
+uint64_t ukey(V v) {
+  static_assert(std::is_integral_v<V> && sizeof(V) <= sizeof(int32_t), "whole 32-bit keys only");
+  return static_cast<uint32_t>(static_cast<int32_t>(v)) ^ 0x80000000u;
+}
+template <class V, class W>
+uint64_t ukey(V v, W w) {
+  return ukey(v) << 32 | ukey(w);
+}
+
+struct KeyedIndex {
+  uint64_t key;
+  int32_t k;
+  bool operator<(const KeyedIndex& o) const { return key != o.key ? key < o.key : k < o.k; }
+};
+
+// Work array of the keyed sorts, reused by every sort.
+Vrnvect<KeyedIndex> keyed;
+
+// Orders g.sortw by (packed key, index): the order of the chain's comparator,
+// which is a total order, so the result is the one zQsort gives. A chain that
+// is already in order (the common case) is found so in one pass and left as
+// it is. Returns 0, or -1 when the work array cannot grow.
+int sort_by_key(G& g, PackedKey key) {
+  const int n = g.sortw.n;
+  if (n < 2) return 0;
+  if (keyed.cap < n && keyed.resize(n) < 0) return -1;
+  bool sorted = true;
+  for (int i = 0; i < n; ++i) {
+    keyed[i] = KeyedIndex{key(g, g.sortw[i]), g.sortw[i]};
+    if (i > 0 && !(keyed[i - 1] < keyed[i])) sorted = false;
+  }
+  if (sorted) return 0;
+  std::sort(keyed.v, keyed.v + n);
+  for (int i = 0; i < n; ++i) g.sortw[i] = keyed[i].k;
+  return 0;
+}
+
 template <class T>
 int sort_chain(G& g, Vrnvect<T>& table, const Chain<T>& c, ZCompare cmp, int owner = -1,
                RecordCheck check = nullptr) {
   if (int rc = collect(g, table, c, owner, check); rc < 0) return rc;
   zQsort(g, g.sortw.v, g.sortw.n, static_cast<int>(sizeof(int32_t)), cmp);
+  rebuild(g, table, c);
+  return 0;
+}
+
+// sort_chain for a chain with whole-number keys.
+template <class T>
+int sort_chain_keyed(G& g, Vrnvect<T>& table, const Chain<T>& c, PackedKey key, int owner = -1,
+                     RecordCheck check = nullptr) {
+  if (int rc = collect(g, table, c, owner, check); rc < 0) return rc;
+  if (int rc = sort_by_key(g, key); rc < 0) return rc;
   rebuild(g, table, c);
   return 0;
 }
@@ -240,83 +297,13 @@ bool owner_ok(const Vrnvect<T>& owners, int row) {
 }
 
 // ------------------------------------------------------------ comparators
-// Keys in order, then the record index: equal keys keep ascending index.
-
-template <class T>
-int by_bgn(const Vrnvect<T>& t, int a, int b) {
-  if (int c = zcmp(t[a].bgn, t[b].bgn)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_fsh2(G& g, int a, int b) { return by_bgn(g.fsh2, a, b); }
-int cmp_dlm2(G& g, int a, int b) { return by_bgn(g.dlm2, a, b); }
-int cmp_fls2(G& g, int a, int b) { return by_bgn(g.fls2, a, b); }
-int cmp_dls2(G& g, int a, int b) { return by_bgn(g.dls2, a, b); }
-int cmp_tpm2(G& g, int a, int b) { return by_bgn(g.tpm2, a, b); }
-int cmp_cap(G& g, int a, int b) { return by_bgn(g.cap, a, b); }
-
-int cmp_onh(G& g, int a, int b) {
-  if (int c = zcmp(g.onh[a].expiry, g.onh[b].expiry)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_trp1(G& g, int a, int b) {
-  if (int c = zcmp(g.trp1[a].due, g.trp1[b].due)) return c;
-  return zcmp(a, b);
-}
+// Keys in order, then the record index: equal keys keep ascending index. The
+// chains with whole-number keys sort by packed keys (below) in the same order.
 
 // Same required day: the larger quantity first.
 int cmp_trp2(G& g, int a, int b) {
   if (int c = zcmp(g.trp2[a].due, g.trp2[b].due)) return c;
   if (int c = zcmp(g.trp2[b].size, g.trp2[a].size)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_drp1_due(G& g, int a, int b) {
-  if (int c = zcmp(g.drp1[a].due, g.drp1[b].due)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_drp1_iday(G& g, int a, int b) {
-  if (int c = zcmp(g.drp1[a].iday, g.drp1[b].iday)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_drp2_iday(G& g, int a, int b) {
-  if (int c = zcmp(g.drp2[a].iday, g.drp2[b].iday)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_frp1(G& g, int a, int b) {
-  if (int c = zcmp(g.frp1[a].due, g.frp1[b].due)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_frp2_due(G& g, int a, int b) {
-  if (int c = zcmp(g.frp2[a].due, g.frp2[b].due)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_frp2_rel(G& g, int a, int b) {
-  if (int c = zcmp(g.frp2[a].relday, g.frp2[b].relday)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_fto(G& g, int a, int b) {
-  if (int c = zcmp(g.fto[a].iday, g.fto[b].iday)) return c;
-  if (int c = zcmp(g.fto[a].expiry, g.fto[b].expiry)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_pln(G& g, int a, int b) {
-  if (int c = zcmp(g.pln[a].due, g.pln[b].due)) return c;
-  if (int c = zcmp(g.pln[a].expiry, g.pln[b].expiry)) return c;
-  return zcmp(a, b);
-}
-
-int cmp_opo(G& g, int a, int b) {
-  if (int c = zcmp(g.opo[a].fday, g.opo[b].fday)) return c;
-  if (int c = zcmp(g.opo[a].expiry, g.opo[b].expiry)) return c;
   return zcmp(a, b);
 }
 
@@ -334,6 +321,27 @@ int cmp_dlm(G& g, int a, int b) {
   if (int c = zcmp(dlm_alloc_key(g, a), dlm_alloc_key(g, b))) return c;
   return zcmp(a, b);
 }
+
+// Packed keys: the period rows by start day, on-hand rows by expiry, the plan
+// records by their day, scheduled moves by receipt day then expiry, forecasts
+// by due day then expiry, open orders by finish day then expiry.
+uint64_t key_fsh2(const G& g, int k) { return ukey(g.fsh2[k].bgn); }
+uint64_t key_dlm2(const G& g, int k) { return ukey(g.dlm2[k].bgn); }
+uint64_t key_fls2(const G& g, int k) { return ukey(g.fls2[k].bgn); }
+uint64_t key_dls2(const G& g, int k) { return ukey(g.dls2[k].bgn); }
+uint64_t key_tpm2(const G& g, int k) { return ukey(g.tpm2[k].bgn); }
+uint64_t key_cap(const G& g, int k) { return ukey(g.cap[k].bgn); }
+uint64_t key_onh(const G& g, int k) { return ukey(g.onh[k].expiry); }
+uint64_t key_trp1(const G& g, int k) { return ukey(g.trp1[k].due); }
+uint64_t key_drp1_due(const G& g, int k) { return ukey(g.drp1[k].due); }
+uint64_t key_drp1_iday(const G& g, int k) { return ukey(g.drp1[k].iday); }
+uint64_t key_drp2_iday(const G& g, int k) { return ukey(g.drp2[k].iday); }
+uint64_t key_frp1(const G& g, int k) { return ukey(g.frp1[k].due); }
+uint64_t key_frp2_due(const G& g, int k) { return ukey(g.frp2[k].due); }
+uint64_t key_frp2_rel(const G& g, int k) { return ukey(g.frp2[k].relday); }
+uint64_t key_fto(const G& g, int k) { return ukey(g.fto[k].iday, g.fto[k].expiry); }
+uint64_t key_pln(const G& g, int k) { return ukey(g.pln[k].due, g.pln[k].expiry); }
+uint64_t key_opo(const G& g, int k) { return ukey(g.opo[k].fday, g.opo[k].expiry); }
 
 // ------------------------------------------------------- record checks
 
@@ -357,35 +365,35 @@ int for_each_row(Vrnvect<O>& owners, F sort_one) {
 
 int zSortTables(G& g) {
   int rc = for_each_row(g.fsh, [&](int i) {
-    return sort_chain(g, g.fsh2, Chain<Fsh2>{&g.fsh[i].topfsh2, nullptr, &Fsh2::next, &Fsh2::prev},
-                      cmp_fsh2);
+    return sort_chain_keyed(
+        g, g.fsh2, Chain<Fsh2>{&g.fsh[i].topfsh2, nullptr, &Fsh2::next, &Fsh2::prev}, key_fsh2);
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.dlm, [&](int i) {
-    return sort_chain(g, g.dlm2, Chain<Dlm2>{&g.dlm[i].topdlm2, nullptr, &Dlm2::next, &Dlm2::prev},
-                      cmp_dlm2);
+    return sort_chain_keyed(
+        g, g.dlm2, Chain<Dlm2>{&g.dlm[i].topdlm2, nullptr, &Dlm2::next, &Dlm2::prev}, key_dlm2);
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.fls, [&](int i) {
-    return sort_chain(g, g.fls2,
-                      Chain<LotRule>{&g.fls[i].topfls2, nullptr, &LotRule::next, &LotRule::prev},
-                      cmp_fls2);
+    return sort_chain_keyed(
+        g, g.fls2, Chain<LotRule>{&g.fls[i].topfls2, nullptr, &LotRule::next, &LotRule::prev},
+        key_fls2);
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.dls, [&](int i) {
-    return sort_chain(g, g.dls2,
-                      Chain<LotRule>{&g.dls[i].topdls2, nullptr, &LotRule::next, &LotRule::prev},
-                      cmp_dls2);
+    return sort_chain_keyed(
+        g, g.dls2, Chain<LotRule>{&g.dls[i].topdls2, nullptr, &LotRule::next, &LotRule::prev},
+        key_dls2);
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.tpm, [&](int i) {
-    return sort_chain(g, g.tpm2, Chain<Tpm2>{&g.tpm[i].toptpm2, nullptr, &Tpm2::next, &Tpm2::prev},
-                      cmp_tpm2);
+    return sort_chain_keyed(
+        g, g.tpm2, Chain<Tpm2>{&g.tpm[i].toptpm2, nullptr, &Tpm2::next, &Tpm2::prev}, key_tpm2);
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.cpm, [&](int i) {
-    return sort_chain(g, g.cap, Chain<Cap>{&g.cpm[i].topcap, nullptr, &Cap::next, &Cap::prev},
-                      cmp_cap);
+    return sort_chain_keyed(g, g.cap, Chain<Cap>{&g.cpm[i].topcap, nullptr, &Cap::next, &Cap::prev},
+                            key_cap);
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.tsh, [&](int i) { return zSortTshOnh(g, i); });
@@ -395,14 +403,14 @@ int zSortTables(G& g) {
 
 int zSortTshOnh(G& g, int tsh) {
   if (!owner_ok(g.tsh, tsh)) return 0;
-  return sort_chain(g, g.onh, Chain<Onh>{&g.tsh[tsh].toponh, nullptr, &Onh::next, nullptr},
-                    cmp_onh);
+  return sort_chain_keyed(g, g.onh, Chain<Onh>{&g.tsh[tsh].toponh, nullptr, &Onh::next, nullptr},
+                          key_onh);
 }
 
 int zSortFshOnh(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
-  return sort_chain(g, g.onh, Chain<Onh>{&g.fsh[fsh].toponh, nullptr, &Onh::next, nullptr},
-                    cmp_onh);
+  return sort_chain_keyed(g, g.onh, Chain<Onh>{&g.fsh[fsh].toponh, nullptr, &Onh::next, nullptr},
+                          key_onh);
 }
 
 // ---------------------------------------------------------- node chain sorts
@@ -410,8 +418,8 @@ int zSortFshOnh(G& g, int fsh) {
 int zSortTrp1(G& g, int tsh) {
   if (!owner_ok(g.tsh, tsh)) return 0;
   Tsh& t = g.tsh[tsh];
-  return sort_chain(g, g.trp1, Chain<Trp1>{&t.trp1, &t.trp1t, &Trp1::next, &Trp1::prev}, cmp_trp1,
-                    tsh, check_trp1);
+  return sort_chain_keyed(g, g.trp1, Chain<Trp1>{&t.trp1, &t.trp1t, &Trp1::next, &Trp1::prev},
+                          key_trp1, tsh, check_trp1);
 }
 
 int zSortTrp2(G& g, int tsh) {
@@ -424,62 +432,62 @@ int zSortTrp2(G& g, int tsh) {
 int zSortDrp1Due(G& g, int dlm) {
   if (!owner_ok(g.dlm, dlm)) return 0;
   Dlm& d = g.dlm[dlm];
-  return sort_chain(g, g.drp1, Chain<Drp1>{&d.ddrp1, &d.ddrp1t, &Drp1::dnext, &Drp1::dprev},
-                    cmp_drp1_due, dlm, chk_drp1_due);
+  return sort_chain_keyed(g, g.drp1, Chain<Drp1>{&d.ddrp1, &d.ddrp1t, &Drp1::dnext, &Drp1::dprev},
+                          key_drp1_due, dlm, chk_drp1_due);
 }
 
 int zSortDrp1Iday(G& g, int dlm) {
   if (!owner_ok(g.dlm, dlm)) return 0;
   Dlm& d = g.dlm[dlm];
-  return sort_chain(g, g.drp1, Chain<Drp1>{&d.idrp1, &d.idrp1t, &Drp1::inext, &Drp1::iprev},
-                    cmp_drp1_iday, dlm, chk_drp1_iday);
+  return sort_chain_keyed(g, g.drp1, Chain<Drp1>{&d.idrp1, &d.idrp1t, &Drp1::inext, &Drp1::iprev},
+                          key_drp1_iday, dlm, chk_drp1_iday);
 }
 
 int zSortDrp2Iday(G& g, int dlm) {
   if (!owner_ok(g.dlm, dlm)) return 0;
   Dlm& d = g.dlm[dlm];
-  return sort_chain(g, g.drp2, Chain<Drp2>{&d.idrp2, &d.idrp2t, &Drp2::inext, &Drp2::iprev},
-                    cmp_drp2_iday, dlm, check_drp2);
+  return sort_chain_keyed(g, g.drp2, Chain<Drp2>{&d.idrp2, &d.idrp2t, &Drp2::inext, &Drp2::iprev},
+                          key_drp2_iday, dlm, check_drp2);
 }
 
 int zSortFrp1(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
   Fsh& f = g.fsh[fsh];
-  return sort_chain(g, g.frp1, Chain<Frp1>{&f.frp1, &f.frp1t, &Frp1::next, &Frp1::prev}, cmp_frp1,
-                    fsh, check_frp1);
+  return sort_chain_keyed(g, g.frp1, Chain<Frp1>{&f.frp1, &f.frp1t, &Frp1::next, &Frp1::prev},
+                          key_frp1, fsh, check_frp1);
 }
 
 int zSortFrp2Due(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
   Fsh& f = g.fsh[fsh];
-  return sort_chain(g, g.frp2, Chain<Frp2>{&f.frp2, &f.frp2t, &Frp2::next, &Frp2::prev},
-                    cmp_frp2_due, fsh, chk_frp2_due);
+  return sort_chain_keyed(g, g.frp2, Chain<Frp2>{&f.frp2, &f.frp2t, &Frp2::next, &Frp2::prev},
+                          key_frp2_due, fsh, chk_frp2_due);
 }
 
 int zSortFrp2Rel(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
   Fsh& f = g.fsh[fsh];
-  return sort_chain(g, g.frp2, Chain<Frp2>{&f.rfrp2, &f.rfrp2t, &Frp2::rnext, &Frp2::rprev},
-                    cmp_frp2_rel, fsh, chk_frp2_rel);
+  return sort_chain_keyed(g, g.frp2, Chain<Frp2>{&f.rfrp2, &f.rfrp2t, &Frp2::rnext, &Frp2::rprev},
+                          key_frp2_rel, fsh, chk_frp2_rel);
 }
 
 int zSortFto(G& g, int tsh) {
   if (!owner_ok(g.tsh, tsh)) return 0;
   Tsh& t = g.tsh[tsh];
-  return sort_chain(g, g.fto, Chain<Fto>{&t.topfto, &t.lastfto, &Fto::next, &Fto::prev}, cmp_fto,
-                    tsh, check_fto);
+  return sort_chain_keyed(g, g.fto, Chain<Fto>{&t.topfto, &t.lastfto, &Fto::next, &Fto::prev},
+                          key_fto, tsh, check_fto);
 }
 
 int zSortPln(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
-  return sort_chain(g, g.pln, Chain<Pln>{&g.fsh[fsh].toppln, nullptr, &Pln::next, &Pln::prev},
-                    cmp_pln, fsh, check_pln);
+  return sort_chain_keyed(g, g.pln, Chain<Pln>{&g.fsh[fsh].toppln, nullptr, &Pln::next, &Pln::prev},
+                          key_pln, fsh, check_pln);
 }
 
 int zSortOpo(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
-  return sort_chain(g, g.opo, Chain<Opo>{&g.fsh[fsh].topopo, nullptr, &Opo::next, &Opo::prev},
-                    cmp_opo, fsh, check_opo);
+  return sort_chain_keyed(g, g.opo, Chain<Opo>{&g.fsh[fsh].topopo, nullptr, &Opo::next, &Opo::prev},
+                          key_opo, fsh, check_opo);
 }
 
 int zSortTshDlm(G& g, int tsh) {

@@ -375,3 +375,33 @@ TEST(OpenOrderStart, ByStartDayTimeThenFinishDayTime) {
 }
 
 }  // namespace
+
+// Many ties and the "not yet dated" -1 among the days: the chain comes out by
+// (day, index) whatever order it was in, and sorting it again changes nothing
+// but mends a stale tail and prev links.
+TEST(NodeChainSorts, ReleaseChainByDayThenIndexWithManyTies) {
+  TempDir dir;
+  G g;
+  g.endtd = 99;
+  int f = world::fsh(g, world::item(g), world::shop(g));
+  int lot = world::odm(g);
+  std::mt19937 rng(7);
+  for (int i = 0; i < 300; ++i) {
+    Frp2 b;
+    int rel = static_cast<int>(rng() % 7) - 1;  // -1 .. 5
+    zfAddFrp2(g, b, lot, f, 1, 50, rel, -1, 50, 0, -1, 0, -1, 50);
+  }
+  V expected(300);
+  std::iota(expected.begin(), expected.end(), 0);
+  std::sort(expected.begin(), expected.end(), [&](int a, int b) {
+    return std::pair(g.frp2[a].relday, a) < std::pair(g.frp2[b].relday, b);
+  });
+  ASSERT_EQ(zSortFrp2Rel(g, f), 0);
+  EXPECT_EQ(walk(g.frp2, g.fsh[f].rfrp2, &Frp2::rnext, &Frp2::rprev), expected);
+  g.fsh[f].rfrp2t = expected[5];
+  g.frp2[expected[9]].rprev = expected[2];
+  ASSERT_EQ(zSortFrp2Rel(g, f), 0);
+  EXPECT_EQ(walk(g.frp2, g.fsh[f].rfrp2, &Frp2::rnext, &Frp2::rprev), expected);
+  EXPECT_EQ(g.fsh[f].rfrp2t, expected.back());
+  EXPECT_EQ(zvrn_chkcount(), 0);
+}
