@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ze/zcalend.h"
@@ -26,19 +27,76 @@ constexpr const char* kFtodCaptions[] = {"行No",           "発注オーダNo",
                                          "予備１",         "予備２",
                                          "予備３",         "代表製番"};
 
-// One data line, composed field by field in g.msg.
+// A result file of the output folder, created anew in binary mode. Lines are
+// composed straight into a block buffer that is written whole when full and
+// at the close.
+class ResultFile {
+ public:
+  ResultFile(G& g, const char* fname) {
+    g.fpath = std::string(g.sys.outdir) + "/" + fname;
+    f_ = std::fopen(g.fpath.c_str(), "wb");
+  }
+  ~ResultFile() { close(); }
+  ResultFile(const ResultFile&) = delete;
+  ResultFile& operator=(const ResultFile&) = delete;
+
+  bool is_open() const { return f_ != nullptr; }
+  void put(const char* s, size_t n) {
+    if (n > sizeof buf_ - len_) {
+      flush();
+      if (n > sizeof buf_) {
+        std::fwrite(s, 1, n, f_);
+        return;
+      }
+    }
+    std::memcpy(buf_ + len_, s, n);
+    len_ += n;
+  }
+  void put(char c) {
+    if (len_ == sizeof buf_) flush();
+    buf_[len_++] = c;
+  }
+  void put(const char* s) { put(s, std::strlen(s)); }
+  // Closes the file; false when anything could not be written.
+  bool close() {
+    if (f_ == nullptr) return ok_;
+    flush();
+    ok_ = std::ferror(f_) == 0;
+    if (std::fclose(f_) != 0) ok_ = false;
+    f_ = nullptr;
+    return ok_;
+  }
+
+ private:
+  void flush() {
+    if (len_ > 0) std::fwrite(buf_, 1, len_, f_);
+    len_ = 0;
+  }
+  FILE* f_ = nullptr;
+  bool ok_ = true;
+  size_t len_ = 0;
+  char buf_[1 << 16];
+};
+
+// One line of a result file, written field by field; the line end follows
+// when the line is done.
 class Line {
  public:
-  Line(G& g) : g_(g) { g_.msg.clear(); }
+  Line(G& g, ResultFile& out) : g_(g), out_(out) {}
+  ~Line() { out_.put("\r\n", 2); }
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
   Line& text(const char* s) {
     separate();
-    g_.msg += s;
+    out_.put(s);
     return *this;
   }
   Line& num(long long v) {
     char b[24];
-    *std::to_chars(b, b + sizeof b - 1, v).ptr = '\0';  // the text of "%lld"
-    return text(b);
+    char* end = std::to_chars(b, b + sizeof b, v).ptr;  // the text of "%lld"
+    separate();
+    out_.put(b, static_cast<size_t>(end - b));
+    return *this;
   }
   Line& qty(double v) {
     char b[kQtyTextSize];
@@ -51,55 +109,25 @@ class Line {
 
  private:
   void separate() {
-    if (fields_++ > 0) g_.msg += static_cast<char>(g_.delim);
+    if (fields_++ > 0) out_.put(static_cast<char>(g_.delim));
   }
   G& g_;
+  ResultFile& out_;
   int fields_ = 0;
 };
 
-// A result file of the output folder, created anew in binary mode.
-class ResultFile {
- public:
-  ResultFile(G& g, const char* fname) : g_(g) {
-    g.fpath = std::string(g.sys.outdir) + "/" + fname;
-    f_ = std::fopen(g.fpath.c_str(), "wb");
+// Version line and caption line.
+template <size_t N>
+void put_head(G& g, ResultFile& out, const char* const (&captions)[N]) {
+  out.put("!V01\r\n");
+  if (!g.msg2) return;
+  out.put('!');
+  for (size_t i = 0; i < N; ++i) {
+    if (i > 0) out.put(static_cast<char>(g.delim));
+    out.put(captions[i]);
   }
-  ~ResultFile() { close(); }
-  ResultFile(const ResultFile&) = delete;
-  ResultFile& operator=(const ResultFile&) = delete;
-
-  bool is_open() const { return f_ != nullptr; }
-  // Writes g.msg with a line end.
-  void put_msg() {
-    std::fwrite(g_.msg.data(), 1, g_.msg.size(), f_);
-    std::fputs("\r\n", f_);
-  }
-  // Version line and caption line.
-  template <size_t N>
-  void put_head(const char* const (&captions)[N]) {
-    std::fputs("!V01\r\n", f_);
-    if (!g_.msg2) return;
-    g_.msg.assign(1, '!');
-    for (size_t i = 0; i < N; ++i) {
-      if (i > 0) g_.msg += static_cast<char>(g_.delim);
-      g_.msg += captions[i];
-    }
-    put_msg();
-  }
-  // Closes the file; false when anything could not be written.
-  bool close() {
-    if (f_ == nullptr) return ok_;
-    ok_ = std::ferror(f_) == 0;
-    if (std::fclose(f_) != 0) ok_ = false;
-    f_ = nullptr;
-    return ok_;
-  }
-
- private:
-  G& g_;
-  FILE* f_ = nullptr;
-  bool ok_ = true;
-};
+  out.put("\r\n", 2);
+}
 
 const char* lot_text(const G& g, int lot) { return g.odm.valid(lot) ? g.odm[lot].code : ""; }
 const char* item_text(const G& g, int itm) { return g.itm.valid(itm) ? g.itm[itm].code : ""; }
@@ -117,10 +145,10 @@ double ordered_qty(const G& g, const Frp2& f) {
   return g.opo[odm.pos].qty;
 }
 
-void plan_line(G& g, const Fsh& fsh, int lineno, const Frp2& f) {
+void plan_line(G& g, ResultFile& out, const Fsh& fsh, int lineno, const Frp2& f) {
   const bool open_order = f.olot >= 0;
   const double ordered = ordered_qty(g, f);
-  Line(g)
+  Line(g, out)
       .num(lineno)
       .text(open_order ? lot_text(g, f.lot) : "")
       .text(item_text(g, fsh.itm))
@@ -143,8 +171,8 @@ void plan_line(G& g, const Fsh& fsh, int lineno, const Frp2& f) {
       .text(lot_text(g, f.lot));
 }
 
-void move_line(G& g, const Tsh& tsh, int supply_shop, int lineno, const Drp2& d) {
-  Line(g)
+void move_line(G& g, ResultFile& out, const Tsh& tsh, int supply_shop, int lineno, const Drp2& d) {
+  Line(g, out)
       .num(lineno)
       .text("")
       .text(item_text(g, tsh.itm))
@@ -177,8 +205,7 @@ void write_plans(G& g, ResultFile& out) {
       Frp2& f = g.frp2[k];
       if (f.olot >= 0 && f.olot != f.lot) CHK(1, f.olot, f.lot, f.olot);
       f.outline = ++lineno;
-      plan_line(g, fsh, lineno, f);
-      out.put_msg();
+      plan_line(g, out, fsh, lineno, f);
     }
   }
 }
@@ -201,8 +228,7 @@ void write_moves(G& g, ResultFile& out) {
         }
         Drp2& d = g.drp2[k];
         d.outline = ++lineno;
-        move_line(g, tsh, supply_shop, lineno, d);
-        out.put_msg();
+        move_line(g, out, tsh, supply_shop, lineno, d);
       }
     }
   }
@@ -219,7 +245,7 @@ int zwtPLANODER01(G& g, const char* fname) {
   ResultFile out(g, fname);
   const bool opened = out.is_open();
   if (opened) {
-    out.put_head(kOderCaptions);
+    put_head(g, out, kOderCaptions);
     write_plans(g, out);
   }
   if (!opened || !out.close()) {
@@ -242,7 +268,7 @@ int zwtPLANFTOD01(G& g, const char* fname) {
   ResultFile out(g, fname);
   const bool opened = out.is_open();
   if (opened) {
-    out.put_head(kFtodCaptions);
+    put_head(g, out, kFtodCaptions);
     write_moves(g, out);
   }
   if (!opened || !out.close()) {
