@@ -239,6 +239,14 @@ struct Tpm {
   int32_t nextsrc = -1;  // 同一供給元ショップ次の使用先輸送マスタ
 };
 
+// A slot of the transport-master lookup by (source shop, destination shop):
+// tpm -1 is a free slot.
+struct TpmPair {
+  int32_t src = -1;
+  int32_t dst = -1;
+  int32_t tpm = -1;
+};
+
 struct Tpm2 {
   int32_t tpm = -1;        // K輸送マスタ
   int32_t bgn = -1;        // K有効開始日

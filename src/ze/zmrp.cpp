@@ -127,6 +127,8 @@ void zmrp_release(G& g) {
   g.tsw_eda2.release();
   g.tsw_eda1.release();
   g.sortw.release();
+  g.tpmpair.release();
+  g.tpmpair_for = -1;
   g.ubm.release();
   g.isg.release();
   g.sgm.release();

@@ -8,6 +8,8 @@
 // requirement is made from them at the supply shop).
 #include "zf/zfsmstoa1.h"
 
+#include <cstdint>
+
 #include "ze/zcalend.h"
 #include "ze/zf1sub.h"
 #include "ze/zmrpvrn.h"
@@ -22,20 +24,60 @@ int use_shop_of(const G& g, int idlm) {
   return g.tsh.valid(itsh) && g.shm.valid(g.tsh[itsh].shm) ? g.tsh[itsh].shm : -1;
 }
 
-// Starts the transport memory of every use shop this row supplies, then points
-// each destination of the shop's transport masters at its first period row.
-void reset_use_shops(G& g, int ifsh, int ashm) {
+// Slot of the shop pair in g.tpmpair (a power of two in size, never full):
+// the pair's slot, or the free slot where it would go.
+int pair_slot(const G& g, int src, int dst) {
+  const uint32_t mask = static_cast<uint32_t>(g.tpmpair.n - 1);
+  uint32_t h =
+      (static_cast<uint32_t>(src) * 0x9E3779B1u) ^ (static_cast<uint32_t>(dst) * 0x85EBCA77u);
+  for (h &= mask;; h = (h + 1) & mask) {
+    const TpmPair& p = g.tpmpair[static_cast<int>(h)];
+    if (p.tpm < 0 || (p.src == src && p.dst == dst)) return static_cast<int>(h);
+  }
+}
+
+// Builds the lookup of the transport masters by (source, destination) from
+// every shop's chain of masters it supplies, in chain order: a pair met twice
+// keeps the later master, as a walk of the chain setting each destination
+// would. The masters do not change while the network runs, so the lookup is
+// built once. Returns 0, or -1 when it cannot be allocated.
+int build_pairs(G& g) {
+  int size = 16;
+  while (size < 2 * g.tpm.n + 2) size *= 2;
+  g.tpmpair.n = 0;
+  if (g.tpmpair.resize_fill(size, TpmPair{}) < 0) return -1;
+  for (int s = 0; s < g.shm.n; ++s) {
+    int steps = 0;
+    for (int k = g.shm[s].toptpm_src; g.tpm.valid(k) && steps < g.tpm.n; k = g.tpm[k].nextsrc) {
+      ++steps;
+      const int dst = g.tpm[k].dst;
+      if (g.shm.valid(dst)) g.tpmpair[pair_slot(g, s, dst)] = TpmPair{s, dst, k};
+    }
+  }
+  g.tpmpair_for = g.tpm.n;
+  return 0;
+}
+
+// The transport master from src to dst, or -1.
+int find_pair(const G& g, int src, int dst) {
+  if (g.tpmpair.n == 0) return -1;
+  return g.tpmpair[pair_slot(g, src, dst)].tpm;
+}
+
+// Starts the transport memory of every use shop this row supplies: no receipt
+// day looked up yet, and the search from the first period row of the
+// transport master from this shop (none without one).
+int reset_use_shops(G& g, int ifsh, int ashm) {
+  if (g.tpmpair_for != g.tpm.n && build_pairs(g) < 0) return -1;
   for (int k = g.fsh[ifsh].topdlm; g.dlm.valid(k); k = g.dlm[k].nextfsh) {
     const int u = use_shop_of(g, k);
     if (u < 0) continue;
-    g.shm[u].wtpm2 = -1;
+    const int tpm = find_pair(g, ashm, u);
+    g.shm[u].wtpm2 = tpm >= 0 ? g.tpm[tpm].toptpm2 : -1;
     g.shm[u].widay = -1;
     g.shm[u].woday = 0;
   }
-  for (int k = g.shm[ashm].toptpm_src; g.tpm.valid(k); k = g.tpm[k].nextsrc) {
-    const Tpm& tpm = g.tpm[k];
-    if (g.shm.valid(tpm.dst)) g.shm[tpm.dst].wtpm2 = tpm.toptpm2;
-  }
+  return 0;
 }
 
 // Transport lead time of period row k in days; only whole days (unit 0) are
@@ -107,7 +149,7 @@ int zfSMSTOA1_proc(G& g, int nodtyp, int ashm, int aitm, int afsh) {
     CHK(0, 0, ifsh, g.fsh.n);
     return 0;
   }
-  reset_use_shops(g, ifsh, ashm);
+  if (int rc = reset_use_shops(g, ifsh, ashm); rc < 0) return rc;
   for (int m = g.fsh[ifsh].topdlm; g.dlm.valid(m); m = g.dlm[m].nextfsh) {
     if (int rc = zSortDrp2Iday(g, m); rc < 0) return rc;
     const int u = use_shop_of(g, m);

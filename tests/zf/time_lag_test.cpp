@@ -329,3 +329,34 @@ TEST_F(TransportWorld, NegativeTransportLeadTimeCountsAsNone) {
   EXPECT_EQ(g.drp2[move].oday, jan(20));
   EXPECT_GT(zvrn_chkcount(), before);
 }
+
+// Masters in front of both shops' chains, as the reader links them: F also
+// ships to X, and U also receives from V. The move from F to U takes F->U's
+// lead time only.
+TEST_F(TransportWorld, MasterOfThePairAmongOthersOfBothShops) {
+  const int x = add_shop("X", 2, 1);
+  const int v = add_shop("V", 2, 1);
+  add_tpm2(0, g.endtd, 2);  // F->U
+  auto other = [&](int dst, int src, int lt) {
+    Tpm m;
+    m.dst = dst;
+    m.src = src;
+    m.nextdst = g.shm[dst].toptpm_dst;
+    m.nextsrc = g.shm[src].toptpm_src;
+    const int k = g.tpm.push_back(m);
+    g.shm[dst].toptpm_dst = k;
+    g.shm[src].toptpm_src = k;
+    Tpm2 r;
+    r.tpm = k;
+    r.bgn = 0;
+    r.end = g.endtd;
+    r.trlt = lt;
+    r.trlt_clm = 1;
+    g.tpm[k].toptpm2 = g.tpm2.push_back(r);
+  };
+  other(x, kF, 7);
+  other(kU, v, 9);
+  const int move = add_move(jan(20));
+  ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
+  EXPECT_EQ(g.drp2[move].oday, jan(16));
+}
