@@ -98,7 +98,7 @@ void zgnew_free_raw(void** v, int32_t* n, int32_t* max) {
   *max = 0;
 }
 
-int zgnew2_snod(G& g) {
+int zgnew2_snod_grow(G& g) {
   auto& t = zg.snod;
   if (t.n == INT_MAX) {
     ZMSG(g, "zgnew 0030 **** zgnew2_snod: nod_s(%d)\n",
@@ -125,7 +125,7 @@ int zgnew2_snod(G& g) {
   return t.n++;
 }
 
-int zgnew2_sedg(G& g) {
+int zgnew2_sedg_grow(G& g) {
   auto& t = zg.sedg;
   if (t.n == INT_MAX) {
     ZMSG(g, "zgnew 0060 **** zgnew2_sedg: edg_s(%d)\n",

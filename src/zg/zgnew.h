@@ -8,6 +8,8 @@
 // reported (coded line and message) and returns -1.
 #pragma once
 
+#include <cstring>
+
 #include "zg/zg.h"
 
 struct G;
@@ -20,6 +22,10 @@ int zgnew_exp_raw(G& g, void** v, int recbytes, int32_t* max, int want, const ch
 // Appends one record (zero-filled when zero is set) and returns its index, or -1.
 template <class T>
 int zgnew_com(G& g, ZgTable<T>& t, int ini, int add, const char* name, bool zero = true) {
+  if (t.n < t.max) {  // room left: no growth, nothing to report
+    if (zero) std::memset(static_cast<void*>(&t.v[t.n]), 0, sizeof(T));
+    return t.n++;
+  }
   void* p = t.v;
   int i = zgnew_com_raw(g, &p, static_cast<int>(sizeof(T)), &t.n, &t.max, ini, add, name, zero);
   t.v = static_cast<T*>(p);
@@ -47,8 +53,10 @@ void zgnew_free(ZgTable<T>& t) {
 
 // Takes the next node (edge) slot, adding a segment when the storage is full.
 // Returns the slot's index (the old count), or -1.
-int zgnew2_snod(G& g);
-int zgnew2_sedg(G& g);
+int zgnew2_snod_grow(G& g);
+int zgnew2_sedg_grow(G& g);
+inline int zgnew2_snod(G& g) { return zg.snod.n < zg.snod.max ? zg.snod.n++ : zgnew2_snod_grow(g); }
+inline int zgnew2_sedg(G& g) { return zg.sedg.n < zg.sedg.max ? zg.sedg.n++ : zgnew2_sedg_grow(g); }
 
 // Frees every node and edge segment and their pointer arrays.
 void zgnew_free_segments();
