@@ -29,7 +29,8 @@ int use_shop_of(const G& g, int idlm) {
 int pair_slot(const G& g, int src, int dst) {
   const uint32_t mask = static_cast<uint32_t>(g.tpmpair.n - 1);
   uint32_t h =
-      (static_cast<uint32_t>(src) * 0x9E3779B1u) ^ (static_cast<uint32_t>(dst) * 0x85EBCA77u);
+      (static_cast<uint32_t>(src) * 0x9E3779B1u + static_cast<uint32_t>(dst)) * 0x85EBCA77u;
+  h ^= h >> 15;
   for (h &= mask;; h = (h + 1) & mask) {
     const TpmPair& p = g.tpmpair[static_cast<int>(h)];
     if (p.tpm < 0 || (p.src == src && p.dst == dst)) return static_cast<int>(h);
