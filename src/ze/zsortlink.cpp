@@ -254,7 +254,8 @@ Vrnvect<KeyedIndex> keyed;
 // which is a total order, so the result is the one zQsort gives. A chain that
 // is already in order (the common case) is found so in one pass and left as
 // it is. Returns 0, or -1 when the work array cannot grow.
-int sort_by_key(G& g, PackedKey key) {
+template <PackedKey key>
+int sort_by_key(G& g) {
   const int n = g.sortw.n;
   if (n < 2) return 0;
   if (keyed.cap < n && keyed.resize(n) < 0) return -1;
@@ -279,11 +280,11 @@ int sort_chain(G& g, Vrnvect<T>& table, const Chain<T>& c, ZCompare cmp, int own
 }
 
 // sort_chain for a chain with whole-number keys.
-template <class T>
-int sort_chain_keyed(G& g, Vrnvect<T>& table, const Chain<T>& c, PackedKey key, int owner = -1,
+template <PackedKey key, class T>
+int sort_chain_keyed(G& g, Vrnvect<T>& table, const Chain<T>& c, int owner = -1,
                      RecordCheck check = nullptr) {
   if (int rc = collect(g, table, c, owner, check); rc < 0) return rc;
-  if (int rc = sort_by_key(g, key); rc < 0) return rc;
+  if (int rc = sort_by_key<key>(g); rc < 0) return rc;
   rebuild(g, table, c);
   return 0;
 }
@@ -365,35 +366,33 @@ int for_each_row(Vrnvect<O>& owners, F sort_one) {
 
 int zSortTables(G& g) {
   int rc = for_each_row(g.fsh, [&](int i) {
-    return sort_chain_keyed(
-        g, g.fsh2, Chain<Fsh2>{&g.fsh[i].topfsh2, nullptr, &Fsh2::next, &Fsh2::prev}, key_fsh2);
+    return sort_chain_keyed<key_fsh2>(
+        g, g.fsh2, Chain<Fsh2>{&g.fsh[i].topfsh2, nullptr, &Fsh2::next, &Fsh2::prev});
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.dlm, [&](int i) {
-    return sort_chain_keyed(
-        g, g.dlm2, Chain<Dlm2>{&g.dlm[i].topdlm2, nullptr, &Dlm2::next, &Dlm2::prev}, key_dlm2);
+    return sort_chain_keyed<key_dlm2>(
+        g, g.dlm2, Chain<Dlm2>{&g.dlm[i].topdlm2, nullptr, &Dlm2::next, &Dlm2::prev});
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.fls, [&](int i) {
-    return sort_chain_keyed(
-        g, g.fls2, Chain<LotRule>{&g.fls[i].topfls2, nullptr, &LotRule::next, &LotRule::prev},
-        key_fls2);
+    return sort_chain_keyed<key_fls2>(
+        g, g.fls2, Chain<LotRule>{&g.fls[i].topfls2, nullptr, &LotRule::next, &LotRule::prev});
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.dls, [&](int i) {
-    return sort_chain_keyed(
-        g, g.dls2, Chain<LotRule>{&g.dls[i].topdls2, nullptr, &LotRule::next, &LotRule::prev},
-        key_dls2);
+    return sort_chain_keyed<key_dls2>(
+        g, g.dls2, Chain<LotRule>{&g.dls[i].topdls2, nullptr, &LotRule::next, &LotRule::prev});
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.tpm, [&](int i) {
-    return sort_chain_keyed(
-        g, g.tpm2, Chain<Tpm2>{&g.tpm[i].toptpm2, nullptr, &Tpm2::next, &Tpm2::prev}, key_tpm2);
+    return sort_chain_keyed<key_tpm2>(
+        g, g.tpm2, Chain<Tpm2>{&g.tpm[i].toptpm2, nullptr, &Tpm2::next, &Tpm2::prev});
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.cpm, [&](int i) {
-    return sort_chain_keyed(g, g.cap, Chain<Cap>{&g.cpm[i].topcap, nullptr, &Cap::next, &Cap::prev},
-                            key_cap);
+    return sort_chain_keyed<key_cap>(g, g.cap,
+                                     Chain<Cap>{&g.cpm[i].topcap, nullptr, &Cap::next, &Cap::prev});
   });
   if (rc < 0) return rc;
   rc = for_each_row(g.tsh, [&](int i) { return zSortTshOnh(g, i); });
@@ -403,14 +402,14 @@ int zSortTables(G& g) {
 
 int zSortTshOnh(G& g, int tsh) {
   if (!owner_ok(g.tsh, tsh)) return 0;
-  return sort_chain_keyed(g, g.onh, Chain<Onh>{&g.tsh[tsh].toponh, nullptr, &Onh::next, nullptr},
-                          key_onh);
+  return sort_chain_keyed<key_onh>(g, g.onh,
+                                   Chain<Onh>{&g.tsh[tsh].toponh, nullptr, &Onh::next, nullptr});
 }
 
 int zSortFshOnh(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
-  return sort_chain_keyed(g, g.onh, Chain<Onh>{&g.fsh[fsh].toponh, nullptr, &Onh::next, nullptr},
-                          key_onh);
+  return sort_chain_keyed<key_onh>(g, g.onh,
+                                   Chain<Onh>{&g.fsh[fsh].toponh, nullptr, &Onh::next, nullptr});
 }
 
 // ---------------------------------------------------------- node chain sorts
@@ -418,8 +417,8 @@ int zSortFshOnh(G& g, int fsh) {
 int zSortTrp1(G& g, int tsh) {
   if (!owner_ok(g.tsh, tsh)) return 0;
   Tsh& t = g.tsh[tsh];
-  return sort_chain_keyed(g, g.trp1, Chain<Trp1>{&t.trp1, &t.trp1t, &Trp1::next, &Trp1::prev},
-                          key_trp1, tsh, check_trp1);
+  return sort_chain_keyed<key_trp1>(
+      g, g.trp1, Chain<Trp1>{&t.trp1, &t.trp1t, &Trp1::next, &Trp1::prev}, tsh, check_trp1);
 }
 
 int zSortTrp2(G& g, int tsh) {
@@ -432,62 +431,62 @@ int zSortTrp2(G& g, int tsh) {
 int zSortDrp1Due(G& g, int dlm) {
   if (!owner_ok(g.dlm, dlm)) return 0;
   Dlm& d = g.dlm[dlm];
-  return sort_chain_keyed(g, g.drp1, Chain<Drp1>{&d.ddrp1, &d.ddrp1t, &Drp1::dnext, &Drp1::dprev},
-                          key_drp1_due, dlm, chk_drp1_due);
+  return sort_chain_keyed<key_drp1_due>(
+      g, g.drp1, Chain<Drp1>{&d.ddrp1, &d.ddrp1t, &Drp1::dnext, &Drp1::dprev}, dlm, chk_drp1_due);
 }
 
 int zSortDrp1Iday(G& g, int dlm) {
   if (!owner_ok(g.dlm, dlm)) return 0;
   Dlm& d = g.dlm[dlm];
-  return sort_chain_keyed(g, g.drp1, Chain<Drp1>{&d.idrp1, &d.idrp1t, &Drp1::inext, &Drp1::iprev},
-                          key_drp1_iday, dlm, chk_drp1_iday);
+  return sort_chain_keyed<key_drp1_iday>(
+      g, g.drp1, Chain<Drp1>{&d.idrp1, &d.idrp1t, &Drp1::inext, &Drp1::iprev}, dlm, chk_drp1_iday);
 }
 
 int zSortDrp2Iday(G& g, int dlm) {
   if (!owner_ok(g.dlm, dlm)) return 0;
   Dlm& d = g.dlm[dlm];
-  return sort_chain_keyed(g, g.drp2, Chain<Drp2>{&d.idrp2, &d.idrp2t, &Drp2::inext, &Drp2::iprev},
-                          key_drp2_iday, dlm, check_drp2);
+  return sort_chain_keyed<key_drp2_iday>(
+      g, g.drp2, Chain<Drp2>{&d.idrp2, &d.idrp2t, &Drp2::inext, &Drp2::iprev}, dlm, check_drp2);
 }
 
 int zSortFrp1(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
   Fsh& f = g.fsh[fsh];
-  return sort_chain_keyed(g, g.frp1, Chain<Frp1>{&f.frp1, &f.frp1t, &Frp1::next, &Frp1::prev},
-                          key_frp1, fsh, check_frp1);
+  return sort_chain_keyed<key_frp1>(
+      g, g.frp1, Chain<Frp1>{&f.frp1, &f.frp1t, &Frp1::next, &Frp1::prev}, fsh, check_frp1);
 }
 
 int zSortFrp2Due(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
   Fsh& f = g.fsh[fsh];
-  return sort_chain_keyed(g, g.frp2, Chain<Frp2>{&f.frp2, &f.frp2t, &Frp2::next, &Frp2::prev},
-                          key_frp2_due, fsh, chk_frp2_due);
+  return sort_chain_keyed<key_frp2_due>(
+      g, g.frp2, Chain<Frp2>{&f.frp2, &f.frp2t, &Frp2::next, &Frp2::prev}, fsh, chk_frp2_due);
 }
 
 int zSortFrp2Rel(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
   Fsh& f = g.fsh[fsh];
-  return sort_chain_keyed(g, g.frp2, Chain<Frp2>{&f.rfrp2, &f.rfrp2t, &Frp2::rnext, &Frp2::rprev},
-                          key_frp2_rel, fsh, chk_frp2_rel);
+  return sort_chain_keyed<key_frp2_rel>(
+      g, g.frp2, Chain<Frp2>{&f.rfrp2, &f.rfrp2t, &Frp2::rnext, &Frp2::rprev}, fsh, chk_frp2_rel);
 }
 
 int zSortFto(G& g, int tsh) {
   if (!owner_ok(g.tsh, tsh)) return 0;
   Tsh& t = g.tsh[tsh];
-  return sort_chain_keyed(g, g.fto, Chain<Fto>{&t.topfto, &t.lastfto, &Fto::next, &Fto::prev},
-                          key_fto, tsh, check_fto);
+  return sort_chain_keyed<key_fto>(
+      g, g.fto, Chain<Fto>{&t.topfto, &t.lastfto, &Fto::next, &Fto::prev}, tsh, check_fto);
 }
 
 int zSortPln(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
-  return sort_chain_keyed(g, g.pln, Chain<Pln>{&g.fsh[fsh].toppln, nullptr, &Pln::next, &Pln::prev},
-                          key_pln, fsh, check_pln);
+  return sort_chain_keyed<key_pln>(
+      g, g.pln, Chain<Pln>{&g.fsh[fsh].toppln, nullptr, &Pln::next, &Pln::prev}, fsh, check_pln);
 }
 
 int zSortOpo(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
-  return sort_chain_keyed(g, g.opo, Chain<Opo>{&g.fsh[fsh].topopo, nullptr, &Opo::next, &Opo::prev},
-                          key_opo, fsh, check_opo);
+  return sort_chain_keyed<key_opo>(
+      g, g.opo, Chain<Opo>{&g.fsh[fsh].topopo, nullptr, &Opo::next, &Opo::prev}, fsh, check_opo);
 }
 
 int zSortTshDlm(G& g, int tsh) {
