@@ -201,6 +201,7 @@ measure() {
     awk -v p="$p" -v mm="$mm" -v t="$total_med" 'BEGIN {
       split(mm, a, " ")
       printf "   %-12s %8.3f %10.3f %5.1f%%\n", p, a[1], a[2], (t > 0 ? 100 * a[2] / t : 0) }'
+    echo "$p ${mm%% *}" >>"$tmp/phases.$label"
   done
   mm=$(cat "$work"/r*.outside | min_median)
   awk -v mm="$mm" 'BEGIN { split(mm, a, " ")
@@ -291,4 +292,8 @@ if [[ -n $scale_n ]]; then
       printf "   floor(5N)/floor(N) = %.2f  (the world itself grows by this)\n", (fa > 0 ? fb / fa : 0)
       printf "   peak(5N)/peak(N)   = %.2f\n", (ma > 0 ? mb / ma : 0)
       if (ia > 0) printf "   instructions(5N)/instructions(N) = %.2f\n", ib / ia }'
+  echo "   by phase (minimum clocks):"
+  awk 'NR == FNR { t[$1] = $2; next }
+    $1 in t { printf "     %-12s %8.3f s -> %8.3f s  %5.2f\n", $1, t[$1], $2, (t[$1] > 0 ? $2 / t[$1] : 0) }' \
+    "$tmp/phases.$a" "$tmp/phases.$b"
 fi
