@@ -11,6 +11,9 @@ int gross_from_orders(G& g, int fsh) {
   for (int r = g.fsh[fsh].toprod; r != -1; r = g.rod[r].next) {
     if (!CHK_RANGE(0, 0, r, g.rod.n)) return 0;
     const Rod& rod = g.rod[r];
+    // The orders of one row lie far apart: start loading the next one while
+    // this one makes its requirement.
+    if (g.rod.valid(rod.next)) __builtin_prefetch(&g.rod[rod.next]);
     zfsup_chk_qty(rod.inzu);
     zfsup_chk_day(g, rod.due, false);
     Frp1 buf{};
