@@ -42,10 +42,23 @@ uint32_t hash_of(const Chash3g& h, const char* key, int len) {
   return sum % h.nbucket;
 }
 
-int key_length(const char* key, int keylen) {
-  if (keylen > 0) return keylen;
-  size_t n = std::strlen(key) + 1;
-  return n > 256 ? 256 : static_cast<int>(n);
+// The length of a key (see the header: <= 0 means the text with its NUL; a
+// text of 256 bytes or more gives 256, too long) and its bucket, in one pass
+// over a text key: its NUL adds nothing to the sum.
+uint32_t hash_key(const Chash3g& h, const char* key, int keylen, int* len) {
+  if (keylen > 0) {
+    *len = keylen;
+    return keylen > 255 ? 0 : hash_of(h, key, keylen);
+  }
+  uint32_t sum = 0;
+  int i = 0;
+  for (; i < 255; ++i) {
+    const uint8_t c = static_cast<uint8_t>(key[i]);
+    if (c == 0) break;
+    sum += c * h.mult[i];
+  }
+  *len = i + 1;
+  return sum % h.nbucket;
 }
 
 void free_chain(Chash3gBlock* b) {
@@ -122,9 +135,9 @@ int chash3g_add(Chash3g& h, const char* key, int keylen, uint32_t value, const c
   if (2LL * h.nentry >= h.nbucket) {
     if (int rc = grow(h); rc < 0) return rc;
   }
-  int len = key_length(key, keylen);
+  int len = 0;
+  const uint32_t k = hash_key(h, key, keylen, &len);
   if (len > 255) return kHashClosed;
-  uint32_t k = hash_of(h, key, len);
   for (Chash3gEntry* e = h.buckets[k]; e != nullptr; e = e->next) {
     if (e->keylen == len && std::memcmp(e->key, key, static_cast<size_t>(len)) == 0) {
       return kHashKeyPresent;
@@ -148,9 +161,9 @@ int chash3g_add(Chash3g& h, const char* key, int keylen, uint32_t value, const c
 
 long long chash3g_lookup(const Chash3g& h, const char* key, int keylen) {
   if (h.state != 1 || key == nullptr) return kHashClosed;
-  int len = key_length(key, keylen);
+  int len = 0;
+  const uint32_t k = hash_key(h, key, keylen, &len);
   if (len > 255) return kHashClosed;
-  uint32_t k = hash_of(h, key, len);
   for (const Chash3gEntry* e = h.buckets[k]; e != nullptr; e = e->next) {
     if (e->keylen == len && std::memcmp(e->key, key, static_cast<size_t>(len)) == 0) {
       return e->value;

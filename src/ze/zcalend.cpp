@@ -47,6 +47,49 @@ Ymd ymd_of(const G& g, int td) {
   return {c.y, c.m, c.d};
 }
 
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+long long days_from_civil(long long y, int m, int d) {
+  y -= m <= 2 ? 1 : 0;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153LL * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+// The search of zmd_td1 for a real date (year offset off, month, day) without
+// searching: the day table holds consecutive days in ascending order from
+// g.cal[0] on, so the serial day is the distance from that day. The answer is
+// taken only when the table confirms it (the day found, or the date before the
+// first or after the last day, where the search ends). Returns false when the
+// date is not a real one or the table does not confirm; the search decides then.
+bool direct_td(const G& g, int off, int month, int day, int* td, int* rc) {
+  if (off < 0 || off > 9999 || month < 1 || month > 12 || day < 1) return false;
+  if (g.endtd < 0 || g.cal.n <= g.endtd) return false;
+  if (day > month_length(g.year0 + off, month)) return false;
+  const Cal& first = g.cal[0];
+  if (first.m < 1 || first.m > 12 || first.d < 1 || first.y < 0 || first.y > 9999) return false;
+  const Ymd key{off, month, day};
+  const long long t = days_from_civil(static_cast<long long>(g.year0) + off, month, day) -
+                      days_from_civil(static_cast<long long>(g.year0) + first.y, first.m, first.d);
+  if (t < 0) {
+    if (compare(key, ymd_of(g, 0)) >= 0) return false;
+    *td = -1;
+    *rc = -2;
+    return true;
+  }
+  if (t > g.endtd) {
+    if (compare(key, ymd_of(g, g.endtd)) <= 0) return false;
+    *td = g.endtd + 1;
+    *rc = -2;
+    return true;
+  }
+  if (compare(key, ymd_of(g, static_cast<int>(t))) != 0) return false;
+  *td = static_cast<int>(t);
+  *rc = 0;
+  return true;
+}
+
 }  // namespace
 
 int zmd_calinit(G& g) {
@@ -112,6 +155,8 @@ int zmd_td1(G& g, int* td, int year, int month, int day) {
   if (off < 0) CHK(1, 0, off, off);
   if (month < 1 || month > 12) CHK(1, 1, month, 12);
   if (day < 1 || day > 31) CHK(1, 1, day, 31);
+  // The trace run keeps the search and its day check, which trace themselves.
+  if (int rc = 0; !DBGFLAG[101] && direct_td(g, off, month, day, td, &rc)) return rc;
   const Ymd key{off, month, day};
   int low = 0, high = g.endtd, rc = 0;
   bool found = false;

@@ -63,6 +63,37 @@ TEST_F(Horizon, TextToSerialDay) {
   EXPECT_EQ(td, 3);
 }
 
+// Every day of the table reads back as its serial day (a year end and a leap
+// day inside), and the days just outside it end where the search ends.
+TEST_F(Horizon, EveryDayReadsBack) {
+  zvrn_openlog(kLogName);
+  const int before = zvrn_chkcount();
+  for (int day = 0; day <= g.endtd; ++day) {
+    int td = -5;
+    ASSERT_EQ(zmd_str2td(g, g.cal[day].text, &td, -1), 0) << g.cal[day].text;
+    EXPECT_EQ(td, day) << g.cal[day].text;
+  }
+  int td = 0;
+  EXPECT_EQ(zmd_str2td(g, "20200229", &td, -1), 0);
+  EXPECT_STREQ(g.cal[td].text, "20200229");
+  EXPECT_EQ(zmd_str2td(g, "20191022", &td, -1), -2);  // the day before day 0
+  EXPECT_EQ(td, -1);
+  EXPECT_EQ(zmd_str2td(g, "20200530", &td, -1), -2);  // the day after the last
+  EXPECT_EQ(td, g.endtd + 1);
+  EXPECT_EQ(zmd_td1(g, &td, 2019, 10, 23), 0);  // a full year
+  EXPECT_EQ(td, 0);
+  EXPECT_EQ(zmd_td1(g, &td, 2, 5, 29), 0);  // a year offset
+  EXPECT_EQ(td, g.endtd);
+  EXPECT_EQ(zvrn_chkcount(), before);
+  // Not a day of any calendar: before the table, inside it, after it.
+  EXPECT_EQ(zmd_str2td(g, "20190931", &td, -1), -2);
+  EXPECT_EQ(td, -1);
+  EXPECT_EQ(zmd_str2td(g, "20200431", &td, 0), -1);
+  EXPECT_EQ(td, -1);
+  EXPECT_EQ(zmd_str2td(g, "20200631", &td, -1), -2);
+  EXPECT_EQ(td, g.endtd + 1);
+}
+
 TEST_F(Horizon, WorkingDayOffsets) {
   g.yobi0 = zmd_yobi(2019, 10, 23);
   add_weekday_calendar();
