@@ -24,6 +24,7 @@ constexpr size_t kEntryHeader = offsetof(Chash3gEntry, key);
 
 struct Chash3gBlock {
   Chash3gBlock* prev;  // older block
+  int32_t used;        // bytes of data in use, set when a newer block follows
   alignas(8) char data[kBlockData];
 };
 
@@ -69,29 +70,55 @@ void free_chain(Chash3gBlock* b) {
   }
 }
 
+// The offset of the entry after the one at off: entries lie one after the
+// other in a key block, each starting on 8 bytes.
+size_t next_entry(size_t off, const Chash3gEntry* e) {
+  return (off + kEntryHeader + e->keylen + 1 + 7) & ~static_cast<size_t>(7);
+}
+
+// Puts every entry of the key blocks in front of its bucket's chain. The
+// blocks are walked in memory order, and each bucket is fetched a few entries
+// ahead of its use: a large bucket array is touched at random, and the waits
+// for its cache lines overlap instead of following one another.
+void relink_entries(Chash3g& h) {
+  constexpr int kAhead = 16;  // entries whose bucket is being fetched
+  Chash3gEntry* pending[kAhead];
+  uint32_t bucket[kAhead];
+  int n = 0;
+  auto link = [&h](Chash3gEntry* e, uint32_t k) {
+    e->next = h.buckets[k];
+    h.buckets[k] = e;
+  };
+  for (Chash3gBlock* b = h.block; b != nullptr; b = b->prev) {
+    const size_t used = b == h.block ? static_cast<size_t>(h.blockoff) : b->used;
+    for (size_t off = 0; off < used;) {
+      auto* e = reinterpret_cast<Chash3gEntry*>(b->data + off);
+      off = next_entry(off, e);
+      const uint32_t k = hash_of(h, e->key, e->keylen);
+      __builtin_prefetch(&h.buckets[k], 1);
+      const int slot = n % kAhead;
+      if (n >= kAhead) link(pending[slot], bucket[slot]);
+      pending[slot] = e;
+      bucket[slot] = k;
+      ++n;
+    }
+  }
+  for (int i = n > kAhead ? n - kAhead : 0; i < n; ++i)
+    link(pending[i % kAhead], bucket[i % kAhead]);
+}
+
 // Moves every entry into a bucket array of the next size.
 int grow(Chash3g& h) {
   if (h.step + 1 >= kNumSizes) return kHashFull;
   uint32_t nb = kSizes[h.step + 1];
   auto** nbk = static_cast<Chash3gEntry**>(std::calloc(nb, sizeof(Chash3gEntry*)));
   if (nbk == nullptr) return kHashNoMemory;
-  Chash3gEntry** old = h.buckets;
-  uint32_t oldn = h.nbucket;
+  std::free(h.buckets);
   h.buckets = nbk;
   h.nbucket = nb;
   ++h.step;
   build_multipliers(h);
-  for (uint32_t b = 0; b < oldn; ++b) {
-    Chash3gEntry* e = old[b];
-    while (e != nullptr) {
-      Chash3gEntry* next = e->next;
-      uint32_t k = hash_of(h, e->key, e->keylen);
-      e->next = h.buckets[k];
-      h.buckets[k] = e;
-      e = next;
-    }
-  }
-  std::free(old);
+  relink_entries(h);
   return 0;
 }
 
@@ -106,6 +133,7 @@ char* entry_room(Chash3g& h, size_t bytes) {
       b = static_cast<Chash3gBlock*>(std::malloc(sizeof(Chash3gBlock)));
       if (b == nullptr) return nullptr;
     }
+    if (h.block != nullptr) h.block->used = h.blockoff;
     b->prev = h.block;
     h.block = b;
     off = 0;

@@ -47,14 +47,12 @@ Ymd ymd_of(const G& g, int td) {
   return {c.y, c.m, c.d};
 }
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-long long days_from_civil(long long y, int m, int d) {
-  y -= m <= 2 ? 1 : 0;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153LL * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+// A day number of a date of the proleptic Gregorian calendar (year >= 1),
+// counting years from March so that a leap day ends its year.
+int day_number(int year, int month, int day) {
+  const int y = month <= 2 ? year - 1 : year;
+  const int m = month <= 2 ? month + 9 : month - 3;
+  return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day;
 }
 
 // The search of zmd_td1 for a real date (year offset off, month, day) without
@@ -64,14 +62,14 @@ long long days_from_civil(long long y, int m, int d) {
 // first or after the last day, where the search ends). Returns false when the
 // date is not a real one or the table does not confirm; the search decides then.
 bool direct_td(const G& g, int off, int month, int day, int* td, int* rc) {
-  if (off < 0 || off > 9999 || month < 1 || month > 12 || day < 1) return false;
+  if (g.year0 < 1 || g.year0 > 100000 || off < 0 || off > 9999) return false;
+  if (month < 1 || month > 12 || day < 1 || day > month_length(g.year0 + off, month)) return false;
   if (g.endtd < 0 || g.cal.n <= g.endtd) return false;
-  if (day > month_length(g.year0 + off, month)) return false;
   const Cal& first = g.cal[0];
-  if (first.m < 1 || first.m > 12 || first.d < 1 || first.y < 0 || first.y > 9999) return false;
+  if (first.y < 0 || first.y > 9999 || first.m < 1 || first.m > 12) return false;
   const Ymd key{off, month, day};
-  const long long t = days_from_civil(static_cast<long long>(g.year0) + off, month, day) -
-                      days_from_civil(static_cast<long long>(g.year0) + first.y, first.m, first.d);
+  const int t =
+      day_number(g.year0 + off, month, day) - day_number(g.year0 + first.y, first.m, first.d);
   if (t < 0) {
     if (compare(key, ymd_of(g, 0)) >= 0) return false;
     *td = -1;
@@ -84,8 +82,8 @@ bool direct_td(const G& g, int off, int month, int day, int* td, int* rc) {
     *rc = -2;
     return true;
   }
-  if (compare(key, ymd_of(g, static_cast<int>(t))) != 0) return false;
-  *td = static_cast<int>(t);
+  if (compare(key, ymd_of(g, t)) != 0) return false;
+  *td = t;
   *rc = 0;
   return true;
 }

@@ -101,6 +101,42 @@ TEST(Hash, ClearForgetsKeysAndReusesBlocks) {
   chash3g_destroy(h);
 }
 
+// Keys of every length fill many key blocks (each block leaves a gap at its
+// end); every growth, also after a clear that hands the blocks back, keeps
+// every key with its value.
+TEST(Hash, GrowthKeepsKeysOfEveryLength) {
+  Chash3g h;
+  ASSERT_EQ(chash3g_open(h), 0);
+  auto key = [](int i, int round) {
+    std::string k = std::to_string(i) + "/" + std::to_string(round) + "-";
+    k.resize(k.size() + static_cast<size_t>(i % 240), static_cast<char>('a' + i % 26));
+    return k;
+  };
+  for (int round = 0; round < 2; ++round) {
+    const int count = round == 0 ? 5000 : 20000;
+    for (int i = 0; i < count; ++i) {
+      const std::string k = key(i, round);
+      // Every third key goes in with an explicit length, without its NUL.
+      const int len = i % 3 == 0 ? static_cast<int>(k.size()) : 0;
+      ASSERT_EQ(chash3g_add(h, k.c_str(), len, static_cast<uint32_t>(i), nullptr), 0) << i;
+    }
+    EXPECT_EQ(h.nentry, count);
+    EXPECT_EQ(h.nbucket, round == 0 ? 16381u : 65371u);
+    for (int i = 0; i < count; ++i) {
+      const std::string k = key(i, round);
+      const int len = i % 3 == 0 ? static_cast<int>(k.size()) : 0;
+      ASSERT_EQ(chash3g_lookup(h, k.c_str(), len), i) << i;
+      ASSERT_EQ(chash3g_lookup(h, k.c_str(), len == 0 ? static_cast<int>(k.size()) : 0),
+                kHashAbsent)
+          << i;
+    }
+    if (round == 0) {
+      EXPECT_EQ(chash3g_clear(h), 0);
+    }
+  }
+  chash3g_destroy(h);
+}
+
 TEST(Heap, PopsInCompareOrder) {
   Cxheap h;
   for (int v : {5, 3, 9, 1, 7, 3}) ASSERT_EQ(cxheap_push(h, v), 0);
