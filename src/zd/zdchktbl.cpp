@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "ze/zcalend.h"
 #include "ze/zf1sub.h"
@@ -124,6 +125,37 @@ void walk(Chk& c, int site, const Vrnvect<Rec>& t, int head, int32_t Rec::*next,
       visit(i, t.v[i]);
     }
   }
+}
+
+// Whether walking the chains of members from every owner's head (as walk()
+// does) would find nothing to report: each member inside its table, each
+// naming its owner in owner_of and passing sound(), and no chain running into
+// itself. Proven with passes over the two tables in index order: no chain is
+// followed through memory, which for a large member table costs a cache miss
+// a member. Within the links from the heads and from members that name a
+// valid owner, every member has at most one predecessor; a chain from a head
+// then ends without repeating a member, so it is shorter than the table.
+// False proves nothing: the chains are then walked one by one.
+template <class Owner, class Rec, class Sound>
+bool owned_chains_sound(const Vrnvect<Owner>& owners, int32_t Owner::*head, const Vrnvect<Rec>& t,
+                        int32_t Rec::*next, int32_t Rec::*owner_of, Sound sound) {
+  std::vector<int32_t> owner(static_cast<size_t>(t.n));
+  for (int j = 0; j < t.n; ++j) owner[j] = t.v[j].*owner_of;
+  std::vector<uint8_t> reached(static_cast<size_t>(t.n), 0);
+  auto link = [&](int from_owner, int to) {
+    if (to == -1) return true;
+    if (to < 0 || to >= t.n || owner[to] != from_owner || reached[to] != 0) return false;
+    reached[to] = 1;
+    return true;
+  };
+  for (int i = 0; i < owners.n; ++i) {
+    if (!link(i, owners.v[i].*head)) return false;
+  }
+  for (int j = 0; j < t.n; ++j) {
+    if (owner[j] < 0 || owner[j] >= owners.n) continue;  // on no owner's chain
+    if (!sound(t.v[j]) || !link(owner[j], t.v[j].*next)) return false;
+  }
+  return true;
 }
 
 // The first member of the chain that matches, or -1 (walked as above).
@@ -419,8 +451,13 @@ void fsh_periods(Chk& c, int ifsh) {
   if (last >= 0) fsh_last_period(c, g.fsh2[last], item, shop);
 }
 
-// The record's own fields and the chains it heads.
-void fsh_links(Chk& c, int ifsh) {
+struct FshOrderChains {
+  bool rod = false, pln = false, opo = false, onh = false;
+};
+
+// The record's own fields and the chains it heads (those of `sound` are known
+// to hold nothing to report).
+void fsh_links(Chk& c, int ifsh, const FshOrderChains& sound) {
   G& g = c.g;
   const Fsh& f = g.fsh[ifsh];
   const Shm& s = g.shm[f.shm];
@@ -443,17 +480,39 @@ void fsh_links(Chk& c, int ifsh) {
     c.is(AT, b.oy, f.itm);
     c.is(AT, b.shm, f.shm);
   });
-  walk(c, AT, g.rod, f.toprod, &Rod::next, [&](int, const Rod& r) { c.is(AT, r.fsh, ifsh); });
-  walk(c, AT, g.pln, f.toppln, &Pln::next, [&](int, const Pln& p) { c.is(AT, p.fsh, ifsh); });
-  walk(c, AT, g.opo, f.topopo, &Opo::next, [&](int, const Opo& o) { c.is(AT, o.fsh, ifsh); });
-  walk(c, AT, g.onh, f.toponh, &Onh::next, [&](int, const Onh& o) {
-    c.is(AT, o.fsh, ifsh);
-    c.is(AT, o.tsh, -1);
-  });
+  if (!sound.rod) {
+    walk(c, AT, g.rod, f.toprod, &Rod::next, [&](int, const Rod& r) { c.is(AT, r.fsh, ifsh); });
+  }
+  if (!sound.pln) {
+    walk(c, AT, g.pln, f.toppln, &Pln::next, [&](int, const Pln& p) { c.is(AT, p.fsh, ifsh); });
+  }
+  if (!sound.opo) {
+    walk(c, AT, g.opo, f.topopo, &Opo::next, [&](int, const Opo& o) { c.is(AT, o.fsh, ifsh); });
+  }
+  if (!sound.onh) {
+    walk(c, AT, g.onh, f.toponh, &Onh::next, [&](int, const Onh& o) {
+      c.is(AT, o.fsh, ifsh);
+      c.is(AT, o.tsh, -1);
+    });
+  }
+}
+
+// Which of the order and stock chains of the supply-shop infos are proven to
+// hold nothing to report (those are not walked).
+FshOrderChains fsh_order_chains(const G& g) {
+  auto any = [](const auto&) { return true; };
+  FshOrderChains s;
+  s.rod = owned_chains_sound(g.fsh, &Fsh::toprod, g.rod, &Rod::next, &Rod::fsh, any);
+  s.pln = owned_chains_sound(g.fsh, &Fsh::toppln, g.pln, &Pln::next, &Pln::fsh, any);
+  s.opo = owned_chains_sound(g.fsh, &Fsh::topopo, g.opo, &Opo::next, &Opo::fsh, any);
+  s.onh = owned_chains_sound(g.fsh, &Fsh::toponh, g.onh, &Onh::next, &Onh::fsh,
+                             [](const Onh& o) { return o.tsh == -1; });
+  return s;
 }
 
 int check_fsh(G& g) {
   Chk c(g);
+  const FshOrderChains sound = fsh_order_chains(g);
   for (int i = 0; i < g.fsh.n; ++i) {
     const Fsh& f = g.fsh[i];
     c.range(AT, 0, f.unreached, 1);
@@ -466,7 +525,7 @@ int check_fsh(G& g) {
     if (kind == 1) fsh_children_used_here(c, i);
     if (kind == 2) fsh_inout_against_tsh(c, i);
     fsh_periods(c, i);
-    fsh_links(c, i);
+    fsh_links(c, i, sound);
   }
   return c.result();
 }

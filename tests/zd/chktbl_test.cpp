@@ -579,3 +579,79 @@ TEST_F(ChkFixture, OrdersMustMatchTheirOrderNumbers) {
   EXPECT_NE(log().find("x(3) y(4) z(3)"), std::string::npos) << log();
   EXPECT_NE(log().find("x(0) y(45) z(44)"), std::string::npos) << log();
 }
+
+// The order and stock chains of the supply-shop info, broken in every way a
+// walk notices, are reported as the walk finds them; a stray member that no
+// walk reaches reports nothing.
+struct OrderChainCase {
+  const char* name;
+  void (*breaks)(G& g, int fa, int fb);
+  const char* line;  // x/y/z of the report, "" for none
+};
+
+const OrderChainCase kOrderChainCases[] = {
+    {"a member of another owner", [](G& g, int, int fb) { g.rod[1].fsh = fb; }, "x(0) y(1) z(0)"},
+    {"the last member back to the head", [](G& g, int, int) { g.rod[0].next = 2; },
+     "x(0) y(4) z(0)"},
+    {"a member linked to itself", [](G& g, int, int) { g.rod[1].next = 1; }, "x(0) y(4) z(0)"},
+    {"a member outside the table", [](G& g, int, int) { g.rod[1].next = 7; }, "x(0) y(7) z(3)"},
+    {"a head outside the table", [](G& g, int fa, int) { g.fsh[fa].toprod = 5; }, "x(0) y(5) z(3)"},
+    {"stock of a use-shop info", [](G& g, int, int) { g.onh[0].tsh = 0; }, "x(-1) y(0) z(-1)"},
+    {"a stray member into a chain",
+     [](G& g, int, int) {
+       g.rod[1].next = -1;
+       g.rod[0].next = 1;
+     },
+     ""},
+};
+
+TEST_F(ChkFixture, BrokenOrderChainsAreReportedAsWalked) {
+  for (const OrderChainCase& c : kOrderChainCases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    G& gw = world.g;
+    const int ia = world.item("A");
+    const int ib = world.item("B");
+    const int sf = world.shop("F", 1);
+    const int sv = world.shop("V", 3);
+    const int ifa = world.fsh(ia, sf);
+    const int ifb = world.fsh(ib, sv);
+    world.tsh(ib, sf);
+    world.bom(-1, ia, ib);
+    ASSERT_EQ(ifa, 0);  // the x/y/z texts above name these indexes
+    ASSERT_EQ(ifb, 1);
+    for (const char* code : {"R1", "R2", "R3"}) {
+      Odm o;
+      o.code = code;
+      o.kind = kOdmRod;
+      o.pos = gw.rod.n;
+      gw.odm.push_back(o);
+      Rod r;
+      r.odm = gw.rod.n;
+      r.fsh = ifa;
+      r.inzu = 5;
+      r.due = 10;
+      r.next = gw.fsh[ifa].toprod;
+      gw.fsh[ifa].toprod = gw.rod.push_back(r);
+    }
+    Onh stock;
+    stock.fsh = ifa;
+    stock.expiry = gw.endtd;
+    stock.qty = 1;
+    stock.rest = 1;
+    gw.fsh[ifa].toponh = gw.onh.push_back(stock);
+    write_file(kLogName, "");
+    ASSERT_EQ(zdchktbl(gw), 0) << read_file(kLogName);
+    c.breaks(gw, ifa, ifb);
+    zvrn_reset_budgets();
+    const int rc = zdchktbl(gw);
+    const std::string l = read_file(kLogName);
+    if (c.line[0] == '\0') {
+      EXPECT_EQ(rc, 0) << l;
+      EXPECT_EQ(l, "");
+    } else {
+      EXPECT_EQ(rc, 1);
+      EXPECT_NE(l.find(c.line), std::string::npos) << l;
+    }
+  }
+}
