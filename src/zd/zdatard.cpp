@@ -110,67 +110,6 @@ bool real_syntax(const char* s) {
   return digit && *skip_space(s) == '\0';
 }
 
-// The value of a plain decimal "[+-]digits[.digits]" of at most 15 digits that
-// ends the text or is followed by white space, as strtod gives it: both the
-// digits and the power of ten are exact doubles, so their quotient is the
-// correctly rounded value. Returns false for any other text.
-bool plain_decimal(const char* s, double* v, const char** end = nullptr) {
-  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const bool neg = *s == '-';
-  if (*s == '+' || *s == '-') ++s;
-  int64_t digits = 0;
-  int ndigits = 0, decimals = 0;
-  bool point = false;
-  for (;; ++s) {
-    if (*s >= '0' && *s <= '9') {
-      if (++ndigits > 15) return false;
-      digits = digits * 10 + (*s - '0');
-      if (point) ++decimals;
-    } else if (*s == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (ndigits == 0 || (*s != '\0' && !is_space(*s))) return false;
-  const double value = static_cast<double>(digits) / kTens[decimals];
-  *v = neg ? -value : value;
-  if (end != nullptr) *end = s;
-  return true;
-}
-
-// The common fields, read without the general rules: an empty text with a
-// default (the default itself), or nothing but 1..9 digits (their value, which
-// cannot overflow). Returns false for any other text; the general parser then
-// reads it, and also reports a value out of range.
-bool plain_int(const char* text, int def, int* v) {
-  if (*text == '\0') {
-    *v = def;
-    return def >= 0;
-  }
-  int value = 0;
-  const char* p = text;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (p - text == 9) return false;
-    value = value * 10 + (*p - '0');
-  }
-  if (p == text || *p != '\0') return false;
-  *v = value;
-  return true;
-}
-
-// As plain_int for a quantity: an empty text with a default, or a plain
-// decimal that makes up the whole text (see plain_decimal).
-bool plain_real(const char* text, double def, double* v) {
-  if (*text == '\0') {
-    *v = def;
-    return !(def < 0);
-  }
-  const char* end = nullptr;
-  return plain_decimal(text, v, &end) && *end == '\0';
-}
-
 bool leap_year(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
 int month_days(int y, int m) {
@@ -317,9 +256,8 @@ int zdSplit(G& g, char* line, char** fields, int minimum, int maximum) {
 }
 
 // ------------------------------------------------------------ field parsers
-int zdGetInt(G& g, const char* text, int* out, int minimum, int maximum, int def,
-             const char* caption) {
-  if (plain_int(text, def, out) && *out >= minimum && *out <= maximum) return 0;
+int zdParseInt(G& g, const char* text, int* out, int minimum, int maximum, int def,
+               const char* caption) {
   static ZBudget budget;  // reports of this parser in the run
   const char* s = skip_space(text);
   bool overflow = false;
@@ -355,13 +293,12 @@ int zdGetInt(G& g, const char* text, int* out, int minimum, int maximum, int def
   return 0;
 }
 
-int zdGetReal(G& g, const char* text, double* out, double minimum, double def,
-              const char* caption) {
-  if (plain_real(text, def, out) && !(*out < minimum)) return 0;
+int zdParseReal(G& g, const char* text, double* out, double minimum, double def,
+                const char* caption) {
   static ZBudget budget;  // reports of this parser in the run
   const char* s = skip_space(text);
   double v = 0;
-  if (!plain_decimal(s, &v)) v = std::strtod(s, nullptr);
+  if (!zdPlainDecimal(s, &v)) v = std::strtod(s, nullptr);
   // Not a number, infinite or beyond the range of a double: never a quantity.
   const bool finite = std::isfinite(v);
   *out = finite ? v : 0.0;

@@ -94,10 +94,87 @@ int zdSplit(G& g, char* line, char** fields, int minimum, int maximum);
 // Field parsers: 0 when valid, 1 after a counted and reported error. A negative
 // default makes the field mandatory. The output keeps the parsed value even
 // when it is out of range. Each parser writes its first 10 errors of the run;
-// later ones are only counted.
-int zdGetInt(G& g, const char* text, int* out, int minimum, int maximum, int def,
-             const char* caption);
-int zdGetReal(G& g, const char* text, double* out, double minimum, double def, const char* caption);
+// later ones are only counted. The common fields (see zdPlainInt and
+// zdPlainReal) are read inline; every other text, and a value out of range,
+// goes to the general rules of zdParseInt / zdParseReal, which give the same
+// value and report.
+int zdParseInt(G& g, const char* text, int* out, int minimum, int maximum, int def,
+               const char* caption);
+int zdParseReal(G& g, const char* text, double* out, double minimum, double def,
+                const char* caption);
+
+// The value of a plain decimal "[+-]digits[.digits]" of at most 15 digits that
+// ends the text or is followed by white space, as strtod gives it: both the
+// digits and the power of ten are exact doubles, so their quotient is the
+// correctly rounded value. Returns false for any other text; *end (when
+// given) is just after the decimal.
+inline bool zdPlainDecimal(const char* s, double* v, const char** end = nullptr) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool neg = *s == '-';
+  if (*s == '+' || *s == '-') ++s;
+  int64_t digits = 0;
+  int ndigits = 0, decimals = 0;
+  bool point = false;
+  for (;; ++s) {
+    if (*s >= '0' && *s <= '9') {
+      if (++ndigits > 15) return false;
+      digits = digits * 10 + (*s - '0');
+      if (point) ++decimals;
+    } else if (*s == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  const bool space = *s == ' ' || (*s >= '\t' && *s <= '\r');
+  if (ndigits == 0 || (*s != '\0' && !space)) return false;
+  const double value = static_cast<double>(digits) / kTens[decimals];
+  *v = neg ? -value : value;
+  if (end != nullptr) *end = s;
+  return true;
+}
+
+// A common integer field: an empty text with a default (the default itself),
+// or nothing but 1..9 digits (their value, which cannot overflow). False for
+// any other text.
+inline bool zdPlainInt(const char* text, int def, int* v) {
+  if (*text == '\0') {
+    *v = def;
+    return def >= 0;
+  }
+  int value = 0;
+  const char* p = text;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (p - text == 9) return false;
+    value = value * 10 + (*p - '0');
+  }
+  if (p == text || *p != '\0') return false;
+  *v = value;
+  return true;
+}
+
+// A common quantity field: an empty text with a default, or a plain decimal
+// that makes up the whole text.
+inline bool zdPlainReal(const char* text, double def, double* v) {
+  if (*text == '\0') {
+    *v = def;
+    return !(def < 0);
+  }
+  const char* end = nullptr;
+  return zdPlainDecimal(text, v, &end) && *end == '\0';
+}
+
+inline int zdGetInt(G& g, const char* text, int* out, int minimum, int maximum, int def,
+                    const char* caption) {
+  if (zdPlainInt(text, def, out) && *out >= minimum && *out <= maximum) return 0;
+  return zdParseInt(g, text, out, minimum, maximum, def, caption);
+}
+inline int zdGetReal(G& g, const char* text, double* out, double minimum, double def,
+                     const char* caption) {
+  if (zdPlainReal(text, def, out) && !(*out < minimum)) return 0;
+  return zdParseReal(g, text, out, minimum, def, caption);
+}
 // The base-day date "yyyymmdd": 3 when valid, -1 otherwise (CHK reports only).
 int zdGetDate(G& g, const char* text, int* year, int* month, int* day);
 
