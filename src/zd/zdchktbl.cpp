@@ -256,6 +256,13 @@ int check_itm(G& g) {
 
 int check_shm(G& g) {
   Chk c(g);
+  // The shops' chains of supply-shop and use-shop infos that are proven sound
+  // are not walked.
+  auto any = [](const auto&) { return true; };
+  const bool fsh_sound =
+      owned_chains_sound(g.shm, &Shm::topfsh, g.fsh, &Fsh::nextshm, &Fsh::shm, any);
+  const bool tsh_sound =
+      owned_chains_sound(g.shm, &Shm::toptsh, g.tsh, &Tsh::nextshm, &Tsh::shm, any);
   for (int i = 0; i < g.shm.n; ++i) {
     const Shm& s = g.shm[i];
     c.range(AT, 0, s.unreached, 1);
@@ -279,8 +286,12 @@ int check_shm(G& g) {
     c.range(AT, 1, s.orgkind, 2);
     c.in(AT, s.clm, g.clm.n);
     c.in_or_none(AT, s.cpm, g.cpm.n);
-    walk(c, AT, g.fsh, s.topfsh, &Fsh::nextshm, [&](int, const Fsh& f) { c.is(AT, f.shm, i); });
-    walk(c, AT, g.tsh, s.toptsh, &Tsh::nextshm, [&](int, const Tsh& t) { c.is(AT, t.shm, i); });
+    if (!fsh_sound) {
+      walk(c, AT, g.fsh, s.topfsh, &Fsh::nextshm, [&](int, const Fsh& f) { c.is(AT, f.shm, i); });
+    }
+    if (!tsh_sound) {
+      walk(c, AT, g.tsh, s.toptsh, &Tsh::nextshm, [&](int, const Tsh& t) { c.is(AT, t.shm, i); });
+    }
     walk(c, AT, g.tpm, s.toptpm_dst, &Tpm::nextdst, [&](int, const Tpm& t) { c.is(AT, t.dst, i); });
     walk(c, AT, g.tpm, s.toptpm_src, &Tpm::nextsrc, [&](int, const Tpm& t) { c.is(AT, t.src, i); });
     walk(c, AT, g.sgm, s.topsgm, &Sgm::nextshm, [&](int, const Sgm& m) { c.is(AT, m.shm, i); });
@@ -452,7 +463,7 @@ void fsh_periods(Chk& c, int ifsh) {
 }
 
 struct FshOrderChains {
-  bool rod = false, pln = false, opo = false, onh = false;
+  bool dlm = false, rod = false, pln = false, opo = false, onh = false;
 };
 
 // The record's own fields and the chains it heads (those of `sound` are known
@@ -469,10 +480,12 @@ void fsh_links(Chk& c, int ifsh, const FshOrderChains& sound) {
     c.is(AT, g.saf[f.saf].fsh, ifsh);
     c.is(AT, g.saf[f.saf].tsh, -1);
   }
-  walk(c, AT, g.dlm, f.topdlm, &Dlm::nextfsh, [&](int, const Dlm& d) {
-    c.is(AT, d.fsh, ifsh);
-    c.is(AT, d.itm, f.itm);
-  });
+  if (!sound.dlm) {
+    walk(c, AT, g.dlm, f.topdlm, &Dlm::nextfsh, [&](int, const Dlm& d) {
+      c.is(AT, d.fsh, ifsh);
+      c.is(AT, d.itm, f.itm);
+    });
+  }
   c.in_or_none(AT, f.topbom, g.bom.n);
   if (s.bm == 1 && f.topbom == -1) c.in(AT, f.topbom, g.bom.n);
   if (f.topbom != -1) c.is(AT, s.bm, 1);
@@ -497,11 +510,13 @@ void fsh_links(Chk& c, int ifsh, const FshOrderChains& sound) {
   }
 }
 
-// Which of the order and stock chains of the supply-shop infos are proven to
-// hold nothing to report (those are not walked).
+// Which of the supply-master, order and stock chains of the supply-shop
+// infos are proven to hold nothing to report (those are not walked).
 FshOrderChains fsh_order_chains(const G& g) {
   auto any = [](const auto&) { return true; };
   FshOrderChains s;
+  s.dlm = owned_chains_sound(g.fsh, &Fsh::topdlm, g.dlm, &Dlm::nextfsh, &Dlm::fsh,
+                             [&g](const Dlm& d) { return d.itm == g.fsh[d.fsh].itm; });
   s.rod = owned_chains_sound(g.fsh, &Fsh::toprod, g.rod, &Rod::next, &Rod::fsh, any);
   s.pln = owned_chains_sound(g.fsh, &Fsh::toppln, g.pln, &Pln::next, &Pln::fsh, any);
   s.opo = owned_chains_sound(g.fsh, &Fsh::topopo, g.opo, &Opo::next, &Opo::fsh, any);

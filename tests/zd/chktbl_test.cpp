@@ -587,6 +587,7 @@ struct OrderChainCase {
   const char* name;
   void (*breaks)(G& g, int fa, int fb);
   const char* line;  // x/y/z of the report, "" for none
+  int times = 1;     // reports with that text (other checks may see it too)
 };
 
 const OrderChainCase kOrderChainCases[] = {
@@ -596,7 +597,11 @@ const OrderChainCase kOrderChainCases[] = {
     {"a member linked to itself", [](G& g, int, int) { g.rod[1].next = 1; }, "x(0) y(4) z(0)"},
     {"a member outside the table", [](G& g, int, int) { g.rod[1].next = 7; }, "x(0) y(7) z(3)"},
     {"a head outside the table", [](G& g, int fa, int) { g.fsh[fa].toprod = 5; }, "x(0) y(5) z(3)"},
-    {"stock of a use-shop info", [](G& g, int, int) { g.onh[0].tsh = 0; }, "x(-1) y(0) z(-1)"},
+    {"stock of a use-shop info", [](G& g, int, int) { g.onh[0].tsh = 0; }, "x(-1) y(0) z(-1)", 2},
+    {"a supply master of another item", [](G& g, int, int) { g.dlm[0].itm = 0; }, "x(1) y(0) z(1)",
+     2},
+    {"a shop's chain into another shop's", [](G& g, int fa, int fb) { g.fsh[fa].nextshm = fb; },
+     "x(0) y(1) z(0)"},
     {"a stray member into a chain",
      [](G& g, int, int) {
        g.rod[1].next = -1;
@@ -616,7 +621,8 @@ TEST_F(ChkFixture, BrokenOrderChainsAreReportedAsWalked) {
     const int sv = world.shop("V", 3);
     const int ifa = world.fsh(ia, sf);
     const int ifb = world.fsh(ib, sv);
-    world.tsh(ib, sf);
+    const int itb = world.tsh(ib, sf);
+    world.dlm(ifb, itb);
     world.bom(-1, ia, ib);
     ASSERT_EQ(ifa, 0);  // the x/y/z texts above name these indexes
     ASSERT_EQ(ifb, 1);
@@ -651,7 +657,7 @@ TEST_F(ChkFixture, BrokenOrderChainsAreReportedAsWalked) {
       EXPECT_EQ(l, "");
     } else {
       EXPECT_EQ(rc, 1);
-      EXPECT_NE(l.find(c.line), std::string::npos) << l;
+      EXPECT_EQ(count_of(l, c.line), c.times) << l;
     }
   }
 }
