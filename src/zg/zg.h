@@ -175,7 +175,7 @@ struct ZgSsp {
   int32_t shpnext;  // next record at the same shop
 };
 
-// Visit states of ZgNod::visitf.
+// Visit states of the nodes (Zg::visitf).
 inline constexpr uint8_t kVisitNew = 0;     // not yet reached by the parent count
 inline constexpr uint8_t kVisitDone = 1;    // parent count finished below the node
 inline constexpr uint8_t kVisitOnPath = 2;  // on the parent-count search path
@@ -186,8 +186,6 @@ struct ZgNod {
   int32_t type;    // node type (ZgType)
   int32_t ptm;     // item; -1 for the global nodes
   int32_t shp;     // shop; -1 for the item-level dummy nodes
-  uint8_t visitf;  // visit state of the execution
-  int32_t oynum;   // parent edges counted / not yet run
   int32_t edgoya;  // first edge whose child is this node
   int32_t edgko;   // first edge whose parent is this node
 };
@@ -250,8 +248,16 @@ struct Zg {
   ZgTable<int32_t> stk;                 // per-shop map, then warehouse record indexes
   ZgTable<int32_t> kmark;               // per item: the child query that last listed it
   ZgTable<ZgDfs> dfs;                   // parent-count search stack
-  Cxheap zgheap;                        // ready heap of the execution
-  Vrnvect<ZgReadyKey> zgheapkey;        // key of the node at each zgheap position
+  // The execution's compact copy of the network and its per-node state, made
+  // at the start of every execution: the children of node n are
+  // wkid[wfirst[n]] .. wkid[wfirst[n + 1] - 1], in the order of n's child-edge
+  // list; the child of an edge that closes a loop is stored as -(child + 1).
+  ZgTable<int32_t> wfirst;        // per node (and one more): first child slot
+  ZgTable<int32_t> wkid;          // per edge: child node of the slot
+  ZgTable<int32_t> oynum;         // per node: parent edges counted / not yet run
+  ZgTable<uint8_t> visitf;        // per node: visit state of the execution
+  Cxheap zgheap;                  // ready heap of the execution
+  Vrnvect<ZgReadyKey> zgheapkey;  // key of the node at each zgheap position
 
   int32_t kstamp = 0;          // number of the last child query
   bool inited = false;         // catalogue filled, flags read

@@ -93,9 +93,11 @@ void dump_nodes(const G& g) {
   zlog("nod\ttype\tname\tlabel\tptm\tshp\tvisitf\toynum\tedgoya\tedgko\n");
   for (int i = 0; i < zg.snod.n; ++i) {
     const ZgNod& n = zg.snod[i];
+    const int visitf = zg.visitf.valid(i) ? zg.visitf[i] : kVisitNew;
+    const int oynum = zg.oynum.valid(i) ? zg.oynum[i] : 0;
     zlog("%d\t%d\t%s\t%s\t%s\t%s\t%d\t%d\t%d\t%d\n", i, n.type, zgtype_name(n.type),
-         zgtype_label(n.type), item_code(g, n.ptm), shop_code(g, n.shp), n.visitf, n.oynum,
-         n.edgoya, n.edgko);
+         zgtype_label(n.type), item_code(g, n.ptm), shop_code(g, n.shp), visitf, oynum, n.edgoya,
+         n.edgko);
   }
   zlog("zg.sedg\t%d\n", zg.sedg.n);
   zlog("edg\tnodoya\tnodko\tnextoya\tnextko\toya\tko\n");
@@ -147,6 +149,10 @@ int zgmemreport(G& g) {
   bytes += mem_line<int32_t>("zg.stk", zg.stk.n, zg.stk.max);
   bytes += mem_line<int32_t>("zg.kmark", zg.kmark.n, zg.kmark.max);
   bytes += mem_line<ZgDfs>("zg.dfs", zg.dfs.n, zg.dfs.max);
+  bytes += mem_line<int32_t>("zg.wfirst", zg.wfirst.n, zg.wfirst.max);
+  bytes += mem_line<int32_t>("zg.wkid", zg.wkid.n, zg.wkid.max);
+  bytes += mem_line<int32_t>("zg.oynum", zg.oynum.n, zg.oynum.max);
+  bytes += mem_line<uint8_t>("zg.visitf", zg.visitf.n, zg.visitf.max);
   bytes += mem_line<int32_t>("zg.zgheap", zg.zgheap.a.n, zg.zgheap.a.cap);
   int kb = static_cast<int>((bytes + 500) / 1000);
   zlog("zg total memory reserved(%d KB)\n", kb);

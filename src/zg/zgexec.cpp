@@ -1,5 +1,7 @@
 // Execution of the planning network: the parent count (an explicit-stack
-// depth-first search) and the walk over the ready heap. Owns the visit states,
+// depth-first search) and the walk over the ready heap. Owns the walk copy of
+// the network (each node's children in one contiguous run, so the hot loops
+// read memory in order instead of following edge links), the visit states,
 // the parent counters of the nodes and the ready heap.
 #include "zg/zgexec.h"
 
@@ -85,26 +87,39 @@ int ready_pop() {
   return top;
 }
 
+// The child node of slot k of the walk copy, or -1 for the child of an edge
+// that closes a loop.
+inline int slot_child(int k) {
+  const int c = zg.wkid[k];
+  return c >= 0 ? c : -1;
+}
+
+// The edge of node n behind slot k of the walk copy: the k-th of n's child edges.
+int slot_edge(int n, int k) {
+  int e = zg.snod[n].edgko;
+  for (int i = zg.wfirst[n]; i < k && e != -1; ++i) e = zg.sedg[e].nextko;
+  return e;
+}
+
 // Starts visiting node n: on the search path, with a frame for its child
-// edges. A node without children (other than the global end) is reported and
+// slots. A node without children (other than the global end) is reported and
 // done at once. Returns 0, or -1 when the stack cannot grow.
 int enter(G& g, int n) {
-  ZgNod& nod = zg.snod[n];
-  nod.visitf = kVisitOnPath;
+  zg.visitf[n] = kVisitOnPath;
   if (DBG[13] > 1) zlog("oyacount: nod(%d)\n", n);
-  if (nod.edgko == -1) {
-    if (nod.type != zgtype_int(ZgType::DAEND)) {
+  if (zg.wfirst[n] == zg.wfirst[n + 1]) {
+    const int type = zg.snod[n].type;
+    if (type != zgtype_int(ZgType::DAEND)) {
       CHK(0, 0, n, -1);
       ZMSG(g, "zgexec 0010  nod(%d) type(%d %s)\n",
-           "*** oyacount: BUG!!! 子ノードが無し nod(%d) type(%d %s)\n", n, nod.type,
-           zgtype_name(nod.type));
+           "*** oyacount: BUG!!! 子ノードが無し nod(%d) type(%d %s)\n", n, type, zgtype_name(type));
     }
-    nod.visitf = kVisitDone;
+    zg.visitf[n] = kVisitDone;
     return 0;
   }
   int k = zgnew_com(g, zg.dfs, 1024, 1024, "zg.dfs", false);
   if (k < 0) return -1;
-  zg.dfs[k] = ZgDfs{n, nod.edgko};
+  zg.dfs[k] = ZgDfs{n, zg.wfirst[n]};
   return 0;
 }
 
@@ -117,18 +132,29 @@ void report_loop(G& g, int e) {
        edg.nodko, ko);
 }
 
+// Marks slot k of node n as the edge that closes a loop (in the walk copy and
+// on the edge) and reports it.
+void mark_loop(G& g, int n, int k) {
+  const int e = slot_edge(n, k);
+  zg.wkid[k] = -(zg.wkid[k] + 1);
+  if (e == -1) return;
+  report_loop(g, e);
+  zg.sedg[e].loop = 1;
+}
+
 // Lowers the parent count of every child of x; marks those that became ready
 // now. Returns their number; *only is the one when there is exactly one.
 int release_children(int x, int* only) {
   int ready = 0;
-  for (int e = zg.snod[x].edgko; e != -1; e = zg.sedg[e].nextko) {
-    const ZgEdg& edg = zg.sedg[e];
-    if (edg.loop) continue;
-    ZgNod& c = zg.snod[edg.nodko];
-    --c.oynum;
-    if (c.oynum < 1 && c.visitf != kVisitQueued && c.visitf != kVisitReadyNow) {
-      c.visitf = kVisitReadyNow;
-      *only = edg.nodko;
+  const int end = zg.wfirst[x + 1];
+  for (int k = zg.wfirst[x]; k < end; ++k) {
+    const int c = slot_child(k);
+    if (c < 0) continue;
+    const int left = --zg.oynum[c];
+    const uint8_t v = zg.visitf[c];
+    if (left < 1 && v != kVisitQueued && v != kVisitReadyNow) {
+      zg.visitf[c] = kVisitReadyNow;
+      *only = c;
       ++ready;
     }
   }
@@ -137,11 +163,47 @@ int release_children(int x, int* only) {
 
 // Pushes the children of x that became ready now, in x's child-edge order.
 int push_ready_children(int x) {
-  for (int e = zg.snod[x].edgko; e != -1; e = zg.sedg[e].nextko) {
-    int c = zg.sedg[e].nodko;
-    if (zg.sedg[e].loop || zg.snod[c].visitf != kVisitReadyNow) continue;
-    zg.snod[c].visitf = kVisitQueued;
+  const int end = zg.wfirst[x + 1];
+  for (int k = zg.wfirst[x]; k < end; ++k) {
+    const int c = slot_child(k);
+    if (c < 0 || zg.visitf[c] != kVisitReadyNow) continue;
+    zg.visitf[c] = kVisitQueued;
     if (ready_push(c) < 0) return -1;
+  }
+  return 0;
+}
+
+// Makes the walk copy of the network (child slots in the order of each node's
+// child-edge list, newest edge first) and clears the visit states, the parent
+// counts and the loop marks of the edges. Returns 0, or -1 when a table cannot
+// be had.
+int make_walk_copy(G& g) {
+  const int nnod = zg.snod.n;
+  const int nedg = zg.sedg.n;
+  if (zgnew_exp(g, zg.wfirst, nnod + 1, "zg.wfirst") < 0) return -1;
+  if (zg.wkid.max < nedg && zgnew_exp(g, zg.wkid, nedg, "zg.wkid") < 0) return -1;
+  if (zgnew_exp(g, zg.oynum, nnod, "zg.oynum") < 0) return -1;
+  if (zgnew_exp(g, zg.visitf, nnod, "zg.visitf") < 0) return -1;
+  zg.wfirst.n = nnod + 1;
+  zg.wkid.n = nedg;
+  zg.oynum.n = nnod;
+  zg.visitf.n = nnod;
+  // A node's list holds its edges from the newest down: counting the edges per
+  // parent, then placing them in ascending edge order from the end of each
+  // parent's range, gives the list order.
+  int32_t* first = zg.wfirst.v;
+  for (int e = 0; e < nedg; ++e) {
+    ZgEdg& edg = zg.sedg[e];
+    edg.loop = 0;
+    ++first[edg.nodoya];
+  }
+  for (int n = 0, sum = 0; n <= nnod; ++n) {
+    sum += first[n];
+    first[n] = sum;
+  }
+  for (int e = 0; e < nedg; ++e) {
+    const ZgEdg& edg = zg.sedg[e];
+    zg.wkid[--first[edg.nodoya]] = edg.nodko;
   }
   return 0;
 }
@@ -154,27 +216,28 @@ int call_node(G& g, int inod, int tdbgn, int tdend, void*) {
 
 int oyacount(G& g, int node) {
   if (!CHK_RANGE(0, 0, node, zg.snod.n)) return 0;
-  if (zg.snod[node].visitf != kVisitNew) return 0;
+  if (zg.visitf[node] != kVisitNew) return 0;
   zg.dfs.n = 0;
   if (enter(g, node) < 0) return -1;
   while (zg.dfs.n > 0) {
     ZgDfs& top = zg.dfs[zg.dfs.n - 1];
-    int e = top.edg;
-    if (e == -1) {
-      zg.snod[top.nod].visitf = kVisitDone;
+    const int n = top.nod;
+    const int k = top.edg;
+    if (k == zg.wfirst[n + 1]) {
+      zg.visitf[n] = kVisitDone;
       --zg.dfs.n;
       continue;
     }
-    top.edg = zg.sedg[e].nextko;
-    int c = zg.sedg[e].nodko;
+    ++top.edg;
+    const int c = zg.wkid[k];
     if (!CHK_RANGE(0, 0, c, zg.snod.n)) continue;
-    if (zg.snod[c].visitf == kVisitOnPath) {
-      report_loop(g, e);
-      zg.sedg[e].loop = 1;
+    const uint8_t v = zg.visitf[c];
+    if (v == kVisitOnPath) {
+      mark_loop(g, n, k);
       continue;
     }
-    ++zg.snod[c].oynum;
-    if (zg.snod[c].visitf == kVisitNew && enter(g, c) < 0) return -1;
+    ++zg.oynum[c];
+    if (v == kVisitNew && enter(g, c) < 0) return -1;
   }
   return 0;
 }
@@ -192,7 +255,7 @@ int exec_go_with(G& g, int startnod, int tdbgn, int tdend, ZgRunner run, void* c
   cxheap_clear(zg.zgheap);
   if (DBG[13]) zlog("exec_go:startnod(%d)\n", startnod);
   if (ready_push(startnod) < 0) return -1;
-  zg.snod[startnod].visitf = kVisitQueued;
+  zg.visitf[startnod] = kVisitQueued;
   int rc = 0;
   while (!cxheap_empty(zg.zgheap)) {
     int x = ready_pop();
@@ -206,7 +269,7 @@ int exec_go_with(G& g, int startnod, int tdbgn, int tdend, ZgRunner run, void* c
       int ready = release_children(x, &only);
       if (ready == 1 && zg.snod[only].ptm == zg.snod[x].ptm &&
           zg.snod[only].shp == zg.snod[x].shp) {
-        zg.snod[only].visitf = kVisitQueued;
+        zg.visitf[only] = kVisitQueued;
         x = only;
         continue;
       }
@@ -226,12 +289,8 @@ int zgexec_regen_with(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx) {
   if (DBG[13]) zlog("zgexec_regen:\n");
   if (zg.snod.n < 1 || zg.snod.n > zg.snod.max) CHK(1, 1, zg.snod.n, zg.snod.max);
   if (!CHK_RANGE(0, 0, zg.nDABGN, zg.snod.n)) return -1;
-  for (int i = 0; i < zg.snod.n; ++i) {
-    zg.snod[i].oynum = 0;
-    zg.snod[i].visitf = kVisitNew;
-  }
-  for (int e = 0; e < zg.sedg.n; ++e) zg.sedg[e].loop = 0;
-  int rc = oyacount(g, zg.nDABGN);
+  int rc = make_walk_copy(g);
+  if (rc >= 0) rc = oyacount(g, zg.nDABGN);
   if (rc >= 0) rc = exec_go_with(g, zg.nDABGN, tdbgn, tdend, run, ctx);
   Dpclose();
   if (DBG[13]) zlog("zgexec_regen:rc(%d)\n", rc);

@@ -13,6 +13,7 @@ struct G;
 // Runs the whole network. Returns the code of the last node function run (0 or
 // more), or the first negative code, which stops the walk.
 int zgexec_regen(G& g, int tdbgn, int tdend);
+// The two steps of zgexec_regen, on the walk copy of the network it makes first.
 // Counts the parents of every node reachable from node (depth first); edges
 // that close a loop are reported and marked, and not counted. Returns 0, or -1
 // when the search stack cannot grow.

@@ -57,6 +57,10 @@ int zgmake_shut(G& g) {
   zgnew_free(zg.stk);
   zgnew_free(zg.kmark);
   zgnew_free(zg.dfs);
+  zgnew_free(zg.wfirst);
+  zgnew_free(zg.wkid);
+  zgnew_free(zg.oynum);
+  zgnew_free(zg.visitf);
   zg.zgheap.a.release();
   zg.zgheapkey.release();
   zg.inited = false;

@@ -128,7 +128,7 @@ int zgadd_nod(G& g, ZgType type, int iptm, int ishp) {
     CHK(0, 0, i, zg.snod.max);
     return i;
   }
-  zg.snod[i] = ZgNod{zgtype_int(type), iptm, ishp, kVisitNew, 0, -1, -1};
+  zg.snod[i] = ZgNod{zgtype_int(type), iptm, ishp, -1, -1};
   if (DBG[12]) {
     zlog("zgadd_nod: nod(%d) type(%d %s) ptm(%d) shp(%d)\n", i, zgtype_int(type),
          zgtype_name(zgtype_int(type)), iptm, ishp);
