@@ -57,6 +57,19 @@ class ResultFile {
     buf_[len_++] = c;
   }
   void put(const char* s) { put(s, std::strlen(s)); }
+
+  // Composing in place: the free part of the block is [free_start(), block_end()).
+  char* free_start() { return buf_ + len_; }
+  char* block_end() { return buf_ + sizeof buf_; }
+  // The block is filled up to p.
+  void filled_to(const char* p) { len_ = static_cast<size_t>(p - buf_); }
+  // Writes the block filled up to p and returns its start: a whole free block.
+  char* spill(const char* p) {
+    filled_to(p);
+    flush();
+    return buf_;
+  }
+
   // Closes the file; false when anything could not be written.
   bool close() {
     if (f_ == nullptr) return ok_;
@@ -78,42 +91,75 @@ class ResultFile {
   char buf_[1 << 16];
 };
 
-// One line of a result file, written field by field; the line end follows
-// when the line is done.
+// One line of a result file, composed field by field straight into the
+// file's block, each field's text made in place (a run writes millions of
+// fields); the line end follows when the line is done.
 class Line {
  public:
-  Line(G& g, ResultFile& out) : g_(g), out_(out) {}
-  ~Line() { out_.put("\r\n", 2); }
+  Line(G& g, ResultFile& out)
+      : g_(g), out_(out), p_(out.free_start()), end_(out.block_end()), delim_(g.delim) {}
+  ~Line() {
+    room(2);
+    *p_++ = '\r';
+    *p_++ = '\n';
+    out_.filled_to(p_);
+  }
   Line(const Line&) = delete;
   Line& operator=(const Line&) = delete;
   Line& text(const char* s) {
     separate();
-    out_.put(s);
+    for (; *s != '\0'; ++s) {
+      room(1);
+      *p_++ = *s;
+    }
+    return *this;
+  }
+  Line& empty() {
+    separate();
     return *this;
   }
   Line& num(long long v) {
-    char b[24];
-    char* end = std::to_chars(b, b + sizeof b, v).ptr;  // the text of "%lld"
     separate();
-    out_.put(b, static_cast<size_t>(end - b));
+    room(kNumTextSize);
+    p_ = std::to_chars(p_, p_ + kNumTextSize, v).ptr;  // the text of "%lld"
     return *this;
   }
   Line& qty(double v) {
-    char b[kQtyTextSize];
-    return text(zfmtqty(b, v));
+    separate();
+    room(kQtyTextSize);
+    p_ += zfmtqty_len(p_, v);
+    return *this;
   }
+  // A day's text is always eight characters ("yyyymmdd" or blanks).
   Line& day(int td) {
-    char b[16];
-    return text(zmd_td2str(g_, b, td));
+    separate();
+    room(kDayTextSize);
+    zmd_td2str(g_, p_, td);
+    p_ += 8;
+    return *this;
   }
 
  private:
+  static constexpr int kNumTextSize = 24;  // any long long
+  static constexpr int kDayTextSize = 9;   // the text and its terminator
+  // At least n bytes free from p_ (a block holds far more than one field).
+  void room(int n) {
+    if (end_ - p_ < n) p_ = out_.spill(p_);
+  }
   void separate() {
-    if (fields_++ > 0) out_.put(static_cast<char>(g_.delim));
+    if (first_) {
+      first_ = false;
+      return;
+    }
+    room(1);
+    *p_++ = static_cast<char>(delim_);
   }
   G& g_;
   ResultFile& out_;
-  int fields_ = 0;
+  char* p_;
+  char* const end_;
+  const int delim_;
+  bool first_ = true;
 };
 
 // Version line and caption line.
@@ -152,7 +198,7 @@ void plan_line(G& g, ResultFile& out, const Fsh& fsh, int lineno, const Frp2& f)
       .num(lineno)
       .text(open_order ? lot_text(g, f.lot) : "")
       .text(item_text(g, fsh.itm))
-      .text("")
+      .empty()
       .text(shop_text(g, fsh.shm))
       .num(shop_kind(g, fsh.shm))
       .qty(ordered)
@@ -165,18 +211,18 @@ void plan_line(G& g, ResultFile& out, const Fsh& fsh, int lineno, const Frp2& f)
       .day(f.sday)
       .num(f.stime)
       .num(0)
-      .text("")
-      .text("")
-      .text("")
+      .empty()
+      .empty()
+      .empty()
       .text(lot_text(g, f.lot));
 }
 
 void move_line(G& g, ResultFile& out, const Tsh& tsh, int supply_shop, int lineno, const Drp2& d) {
   Line(g, out)
       .num(lineno)
-      .text("")
+      .empty()
       .text(item_text(g, tsh.itm))
-      .text("")
+      .empty()
       .text(shop_text(g, tsh.shm))
       .num(shop_kind(g, tsh.shm))
       .text(shop_text(g, supply_shop))
@@ -187,26 +233,106 @@ void move_line(G& g, ResultFile& out, const Tsh& tsh, int supply_shop, int linen
       .day(d.oday)
       .day(d.pegday)
       .num(0)
-      .text("")
-      .text("")
-      .text("")
+      .empty()
+      .empty()
+      .empty()
       .text(lot_text(g, d.lot));
 }
 
+// The production plans in output order: the rows of the supply-shop info in
+// table order, each row's due chain from its head. A member outside the table
+// is handed out as it is (the writer reports it) and ends its row's chain.
+class PlanWalk {
+ public:
+  explicit PlanWalk(const G& g) : g_(g) {}
+  // The next (row, plan) pair; false after the last.
+  bool next(int* ifsh, int* ifrp2) {
+    while (k_ == -1) {
+      if (++i_ >= g_.fsh.n) return false;
+      k_ = g_.fsh[i_].frp2;
+    }
+    *ifsh = i_;
+    *ifrp2 = k_;
+    k_ = g_.frp2.valid(k_) ? g_.frp2[k_].next : -1;
+    return true;
+  }
+
+ private:
+  const G& g_;
+  int i_ = -1;
+  int k_ = -1;
+};
+
+// The plans sit anywhere in tables far larger than the caches, and each line
+// reads its plan, the plan's order number and that number's text. The lines
+// are therefore taken kAhead ahead of the one being written: a line's order
+// number is fetched when it is taken, its text half way to its turn.
+class PlanQueue {
+ public:
+  static constexpr int kAhead = 16;
+
+  explicit PlanQueue(const G& g) : g_(g), walk_(g) {
+    while (count_ < kAhead && take()) {
+    }
+  }
+  // The next line's (row, plan) pair; false after the last.
+  bool pop(int* ifsh, int* ifrp2) {
+    if (count_ == 0) return false;
+    const Entry e = ring_[head_];
+    head_ = (head_ + 1) % kAhead;
+    --count_;
+    take();
+    if (count_ >= kAhead / 2) {
+      // (in place: GCC takes a helper whose only effect is a prefetch for a
+      // pure function and drops its call)
+      const int lot = lot_of(ring_[(head_ + kAhead / 2 - 1) % kAhead]);
+      if (lot >= 0) __builtin_prefetch(g_.odm.v[lot].code);
+    }
+    *ifsh = e.fsh;
+    *ifrp2 = e.frp2;
+    return true;
+  }
+
+ private:
+  struct Entry {
+    int32_t fsh;
+    int32_t frp2;
+  };
+  bool take() {
+    Entry e{};
+    if (!walk_.next(&e.fsh, &e.frp2)) return false;
+    ring_[(head_ + count_) % kAhead] = e;
+    ++count_;
+    if (const int lot = lot_of(e); lot >= 0) __builtin_prefetch(&g_.odm.v[lot]);
+    return true;
+  }
+  int lot_of(const Entry& e) const {
+    if (!g_.frp2.valid(e.frp2)) return -1;
+    const int lot = g_.frp2.v[e.frp2].lot;
+    return g_.odm.valid(lot) ? lot : -1;
+  }
+
+  const G& g_;
+  PlanWalk walk_;
+  Entry ring_[kAhead] = {};
+  int head_ = 0;
+  int count_ = 0;
+};
+
 void write_plans(G& g, ResultFile& out) {
   int lineno = 0;
-  for (int i = 0; i < g.fsh.n; ++i) {
-    const Fsh& fsh = g.fsh[i];
-    for (int k = fsh.frp2; k != -1; k = g.frp2[k].next) {
-      if (!g.frp2.valid(k)) {
-        CHKB(0, 0, k, g.frp2.n);
-        break;
-      }
-      Frp2& f = g.frp2[k];
-      if (f.olot >= 0 && f.olot != f.lot) CHK(1, f.olot, f.lot, f.olot);
-      f.outline = ++lineno;
-      plan_line(g, out, fsh, lineno, f);
+  PlanQueue queue(g);
+  int i = -1;
+  int k = -1;
+  while (queue.pop(&i, &k)) {
+    if (!g.frp2.valid(k)) {
+      CHKB(0, 0, k, g.frp2.n);
+      continue;
     }
+    Frp2& f = g.frp2[k];
+    if (f.olot >= 0 && f.olot != f.lot) CHK(1, f.olot, f.lot, f.olot);
+    f.outline = ++lineno;
+    plan_line(g, out, g.fsh[i], lineno, f);
   }
 }
 

@@ -12,3 +12,5 @@ inline constexpr int kQtyTextSize = 32;  // enough for any double in "%.17g"
 
 // Writes the text of v into buf (at least kQtyTextSize bytes) and returns buf.
 const char* zfmtqty(char* buf, double v);
+// As zfmtqty; returns the length of the text.
+size_t zfmtqty_len(char* buf, double v);

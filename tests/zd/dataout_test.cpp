@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "testutil.h"
 #include "zd/zdataout.h"
@@ -138,6 +139,58 @@ TEST_F(Output, ProductionPlanLines) {
   EXPECT_EQ(g.frp2[opo].outline, 1);
   EXPECT_EQ(g.frp2[nolot].outline, 2);
   EXPECT_EQ(g.frp2[planned].outline, 3);
+}
+
+// Many rows and plans, more than the writer looks ahead: every line in row
+// order and due-chain order, numbered throughout; a chain member outside the
+// table ends its row's lines with one CHK line, and the next rows follow.
+TEST_F(Output, LinesFollowRowsAndChainsAcrossManyRows) {
+  zvrn_openlog(kLogName);
+  add_odm("R1", kOdmRod, 0);
+  std::string want = kOderHead;
+  int lineno = 0;
+  std::vector<int> plans;
+  for (int row = 0; row < 40; ++row) {
+    Fsh f;
+    f.itm = 0;
+    f.shm = 0;
+    ifsh = g.fsh.push_back(f);
+    const int count = row % 4;  // rows 0, 4, 8 ... have no plans
+    for (int k = 0; k < count; ++k) {
+      // Each put at the chain's head: the last added is written first.
+      plans.push_back(add_frp2(k % 2 == 0 ? 0 : -1, row * 10 + k, 20, 20, 20, 20, 0, 20, 0, -1));
+    }
+    if (row == 21) g.frp2[g.fsh[ifsh].frp2].next = 9999;  // only the head is written
+    const int written = row == 21 ? 1 : count;
+    for (int k = count - 1; k >= count - written; --k) {
+      want += std::to_string(++lineno) + "\t\tA\t\tF\t1\t" + std::to_string(row * 10 + k) +
+              "\t0\t20250116\t20250116\t20250116\t20250116\t0\t20250116\t0\t0\t\t\t\t" +
+              (k % 2 == 0 ? "R1" : "") + "\r\n";
+    }
+  }
+  ASSERT_EQ(zwtPLANODER01(g, "PLANODER.TXT"), 0);
+  EXPECT_EQ(oder(), want);
+  const std::string log = read_file(kLogName);
+  EXPECT_NE(log.find("zdataout.cpp("), std::string::npos) << log;
+  EXPECT_NE(log.find("y(9999)"), std::string::npos) << log;
+  // The last row's first plan is the end of its chain: the file's last line.
+  EXPECT_EQ(g.frp2[plans[plans.size() - 3]].outline, lineno);
+}
+
+// Codes longer than any field buffer and lines that cross the writer's block
+// come out whole.
+TEST_F(Output, LongCodesAndLinesAcrossBlocks) {
+  const std::string code(250, 'X');
+  g.itm[0].code = code.c_str();
+  for (int k = 0; k < 400; ++k) add_frp2(-1, 1, 20, 20, 20, 20, 0, 20, 0, -1);
+  ASSERT_EQ(zwtPLANODER01(g, "PLANODER.TXT"), 0);
+  const std::string text = oder();
+  const std::string tail =
+      "\tF\t1\t1\t0\t20250116\t20250116\t20250116\t20250116\t0\t20250116\t0\t0\t\t\t\t\r\n";
+  std::string want = kOderHead;
+  for (int k = 1; k <= 400; ++k) want += std::to_string(k) + "\t\t" + code + "\t" + tail;
+  EXPECT_GT(text.size(), 65536u);
+  EXPECT_EQ(text, want);
 }
 
 TEST_F(Output, DelimiterOfTheInputFiles) {
