@@ -95,6 +95,7 @@ struct G {
   Vrnvect<int32_t> sortw;     // sort work vector of the chain sorts
   Vrnvect<TpmPair> tpmpair;   // transport masters by shop pair (open addressing)
   int32_t tpmpair_for = -1;   // g.tpm.n that tpmpair was built for; -1: not built
+  Vrnvect<int32_t> rodnext;   // copy of Rod::next, read ahead by the gross from orders
   Vrnvect<int32_t> tsw_eda1;  // item ordering: arc from-items
   Vrnvect<int32_t> tsw_eda2;  // item ordering: arc to-items
   Vrnvect<Capa> capa;         // capacity per shop and day

@@ -7,13 +7,39 @@
 
 namespace {
 
+// The orders of one row lie far apart, and each is found only through the one
+// before it. A compact copy of the order links (built once per set of orders)
+// lets the walk start loading orders several links ahead. It only steers the
+// loading: the walk itself follows the orders' own links.
+constexpr int kAhead = 8;
+
+// Without room for the copy the walk goes without loading ahead.
+void copy_order_links(G& g) {
+  if (g.rodnext.resize(g.rod.n) < 0) return;
+  for (int r = 0; r < g.rod.n; ++r) g.rodnext[r] = g.rod[r].next;
+}
+
+// Starts loading the first kAhead orders from r along the copy; returns the
+// order after them, or -1.
+int load_first(const G& g, int r) {
+  for (int k = 0; k < kAhead && g.rodnext.valid(r); ++k) {
+    __builtin_prefetch(&g.rod[r]);
+    r = g.rodnext[r];
+  }
+  return g.rodnext.valid(r) ? r : -1;
+}
+
 int gross_from_orders(G& g, int fsh) {
+  if (g.rodnext.n != g.rod.n) copy_order_links(g);
+  int ahead = load_first(g, g.fsh[fsh].toprod);
   for (int r = g.fsh[fsh].toprod; r != -1; r = g.rod[r].next) {
     if (!CHK_RANGE(0, 0, r, g.rod.n)) return 0;
+    if (ahead >= 0) {
+      __builtin_prefetch(&g.rod[ahead]);
+      ahead = g.rodnext[ahead];
+      if (!g.rodnext.valid(ahead)) ahead = -1;
+    }
     const Rod& rod = g.rod[r];
-    // The orders of one row lie far apart: start loading the next one while
-    // this one makes its requirement.
-    if (g.rod.valid(rod.next)) __builtin_prefetch(&g.rod[rod.next]);
     zfsup_chk_qty(rod.inzu);
     zfsup_chk_day(g, rod.due, false);
     Frp1 buf{};
