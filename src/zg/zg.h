@@ -256,6 +256,7 @@ struct Zg {
   ZgTable<int32_t> wkid;          // per edge: child node of the slot
   ZgTable<int32_t> oynum;         // per node: parent edges counted / not yet run
   ZgTable<uint8_t> visitf;        // per node: visit state of the execution
+  ZgTable<int32_t> worder;        // the nodes in the order the execution runs them
   Cxheap zgheap;                  // ready heap of the execution
   Vrnvect<ZgReadyKey> zgheapkey;  // key of the node at each zgheap position
 

@@ -153,6 +153,7 @@ int zgmemreport(G& g) {
   bytes += mem_line<int32_t>("zg.wkid", zg.wkid.n, zg.wkid.max);
   bytes += mem_line<int32_t>("zg.oynum", zg.oynum.n, zg.oynum.max);
   bytes += mem_line<uint8_t>("zg.visitf", zg.visitf.n, zg.visitf.max);
+  bytes += mem_line<int32_t>("zg.worder", zg.worder.n, zg.worder.max);
   bytes += mem_line<int32_t>("zg.zgheap", zg.zgheap.a.n, zg.zgheap.a.cap);
   int kb = static_cast<int>((bytes + 500) / 1000);
   zlog("zg total memory reserved(%d KB)\n", kb);

@@ -6,6 +6,7 @@
 #include "zg/zgexec.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
@@ -174,9 +175,9 @@ int push_ready_children(int x) {
 }
 
 // Makes the walk copy of the network (child slots in the order of each node's
-// child-edge list, newest edge first) and clears the visit states, the parent
-// counts and the loop marks of the edges. Returns 0, or -1 when a table cannot
-// be had.
+// child-edge list, newest edge first), clears the visit states and the loop
+// marks of the edges, and sets each node's parent count to its number of
+// parent edges. Returns 0, or -1 when a table cannot be had.
 int make_walk_copy(G& g) {
   const int nnod = zg.snod.n;
   const int nedg = zg.sedg.n;
@@ -192,10 +193,12 @@ int make_walk_copy(G& g) {
   // parent, then placing them in ascending edge order from the end of each
   // parent's range, gives the list order.
   int32_t* first = zg.wfirst.v;
+  int32_t* parents = zg.oynum.v;
   for (int e = 0; e < nedg; ++e) {
     ZgEdg& edg = zg.sedg[e];
     edg.loop = 0;
     ++first[edg.nodoya];
+    ++parents[edg.nodko];
   }
   for (int n = 0, sum = 0; n <= nnod; ++n) {
     sum += first[n];
@@ -206,6 +209,72 @@ int make_walk_copy(G& g) {
     zg.wkid[--first[edg.nodoya]] = edg.nodko;
   }
   return 0;
+}
+
+// Clears the visit states and parent counts of the walk copy for the parent count.
+void clear_counts() {
+  std::memset(zg.oynum.v, 0, static_cast<size_t>(zg.oynum.n) * sizeof(int32_t));
+  std::memset(zg.visitf.v, kVisitNew, static_cast<size_t>(zg.visitf.n));
+}
+
+// Appends node x to the run order.
+inline void run_next(int x) { zg.worder.v[zg.worder.n++] = x; }
+
+// The order in which the walk runs the nodes from startnod, into zg.worder
+// (the node functions never change the network, so the order does not depend
+// on what they compute). Ready nodes wait in the heap; a single newly ready
+// child at the same item and shop runs next, so a straight chain of steps runs
+// as a unit. Returns the number of nodes, or -1 when a table cannot grow;
+// *childless is set when a node without children other than the global end
+// was met.
+int walk_order(G& g, int startnod, bool* childless) {
+  const int nnod = zg.snod.n;
+  if (zg.worder.max < nnod && zgnew_exp(g, zg.worder, nnod, "zg.worder") < 0) return -1;
+  zg.worder.n = 0;
+  zg.zgheap.cmp = nullptr;  // the walk sifts with ready_push and ready_pop
+  zg.zgheap.ctx = nullptr;
+  const int room = zg.numshp > 0 ? zg.numshp : 1;
+  if (zg.zgheap.a.resize(room) < 0 || zg.zgheapkey.resize(room) < 0) return -1;
+  cxheap_clear(zg.zgheap);
+  if (ready_push(startnod) < 0) return -1;
+  zg.visitf[startnod] = kVisitQueued;
+  *childless = false;
+  while (!cxheap_empty(zg.zgheap)) {
+    int x = ready_pop();
+    for (;;) {
+      run_next(x);
+      if (zg.wfirst[x] == zg.wfirst[x + 1] && zg.snod[x].type != zgtype_int(ZgType::DAEND)) {
+        *childless = true;
+      }
+      int only = -1;
+      int ready = release_children(x, &only);
+      if (ready == 1 && zg.snod[only].ptm == zg.snod[x].ptm &&
+          zg.snod[only].shp == zg.snod[x].shp) {
+        zg.visitf[only] = kVisitQueued;
+        x = only;
+        continue;
+      }
+      if (push_ready_children(x) < 0) return -1;
+      break;
+    }
+  }
+  return zg.worder.n;
+}
+
+// Runs the first count nodes of the run order; stops at the first negative
+// code. Returns the code of the last node run.
+int run_in_order(G& g, int count, int tdbgn, int tdend, ZgRunner run, void* ctx) {
+  // The record of a node a few runs ahead is loaded while the nodes before it run.
+  constexpr int kAhead = 8;
+  const int32_t* order = zg.worder.v;
+  int rc = 0;
+  for (int i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&zg.snod[order[i + kAhead]]);
+    rc = run(g, order[i], tdbgn, tdend, ctx);
+    if (rc < 0) break;
+  }
+  if (DBG[13]) zlog("exec_go:rc(%d)\n", rc);
+  return rc;
 }
 
 int call_node(G& g, int inod, int tdbgn, int tdend, void*) {
@@ -248,37 +317,11 @@ int exec_go(G& g, int startnod, int tdbgn, int tdend) {
 
 int exec_go_with(G& g, int startnod, int tdbgn, int tdend, ZgRunner run, void* ctx) {
   if (!CHK_RANGE(0, 0, startnod, zg.snod.n)) return -1;
-  zg.zgheap.cmp = nullptr;  // the walk sifts with ready_push and ready_pop
-  zg.zgheap.ctx = nullptr;
-  const int room = zg.numshp > 0 ? zg.numshp : 1;
-  if (zg.zgheap.a.resize(room) < 0 || zg.zgheapkey.resize(room) < 0) return -1;
-  cxheap_clear(zg.zgheap);
   if (DBG[13]) zlog("exec_go:startnod(%d)\n", startnod);
-  if (ready_push(startnod) < 0) return -1;
-  zg.visitf[startnod] = kVisitQueued;
-  int rc = 0;
-  while (!cxheap_empty(zg.zgheap)) {
-    int x = ready_pop();
-    for (;;) {
-      rc = run(g, x, tdbgn, tdend, ctx);
-      if (rc < 0) {
-        if (DBG[13]) zlog("exec_go:rc(%d)\n", rc);
-        return rc;
-      }
-      int only = -1;
-      int ready = release_children(x, &only);
-      if (ready == 1 && zg.snod[only].ptm == zg.snod[x].ptm &&
-          zg.snod[only].shp == zg.snod[x].shp) {
-        zg.visitf[only] = kVisitQueued;
-        x = only;
-        continue;
-      }
-      if (push_ready_children(x) < 0) return -1;
-      break;
-    }
-  }
-  if (DBG[13]) zlog("exec_go:rc(%d)\n", rc);
-  return rc;
+  bool childless = false;
+  const int count = walk_order(g, startnod, &childless);
+  if (count < 0) return -1;
+  return run_in_order(g, count, tdbgn, tdend, run, ctx);
 }
 
 int zgexec_regen(G& g, int tdbgn, int tdend) {
@@ -290,8 +333,27 @@ int zgexec_regen_with(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx) {
   if (zg.snod.n < 1 || zg.snod.n > zg.snod.max) CHK(1, 1, zg.snod.n, zg.snod.max);
   if (!CHK_RANGE(0, 0, zg.nDABGN, zg.snod.n)) return -1;
   int rc = make_walk_copy(g);
-  if (rc >= 0) rc = oyacount(g, zg.nDABGN);
-  if (rc >= 0) rc = exec_go_with(g, zg.nDABGN, tdbgn, tdend, run, ctx);
+  // When the walk with every parent edge counted reaches every node, every
+  // node is reachable from the start and no edge closes a loop, so the parent
+  // count would count exactly these edges and mark none: its search is needed
+  // only when the walk stops short, meets a node without children (reported
+  // by the search), or the search is traced.
+  int count = -1;
+  bool childless = false;
+  if (rc >= 0 && DBG[13] <= 1) {
+    count = walk_order(g, zg.nDABGN, &childless);
+    if (count < 0) rc = -1;
+  }
+  if (rc >= 0 && (count != zg.snod.n || childless)) {
+    clear_counts();
+    rc = oyacount(g, zg.nDABGN);
+    if (rc >= 0) count = walk_order(g, zg.nDABGN, &childless);
+    if (count < 0) rc = -1;
+  }
+  if (rc >= 0) {
+    if (DBG[13]) zlog("exec_go:startnod(%d)\n", zg.nDABGN);
+    rc = run_in_order(g, count, tdbgn, tdend, run, ctx);
+  }
   Dpclose();
   if (DBG[13]) zlog("zgexec_regen:rc(%d)\n", rc);
   return rc;

@@ -6,6 +6,11 @@
 // ordered by the item's ordering priority and then the shop (nodes without an
 // item after every item node), and a single newly ready child at the same item
 // and shop runs at once, so a straight chain of steps runs as a unit.
+//
+// The order of the walk does not depend on what the nodes compute, so it is
+// found in full before the first node runs. In a network without loops whose
+// nodes the start reaches, the parent count counts every parent edge; the walk
+// then tries those counts first and needs the search only when it stops short.
 #pragma once
 
 struct G;
@@ -13,7 +18,7 @@ struct G;
 // Runs the whole network. Returns the code of the last node function run (0 or
 // more), or the first negative code, which stops the walk.
 int zgexec_regen(G& g, int tdbgn, int tdend);
-// The two steps of zgexec_regen, on the walk copy of the network it makes first.
+// The steps of zgexec_regen, on the walk copy of the network it makes first.
 // Counts the parents of every node reachable from node (depth first); edges
 // that close a loop are reported and marked, and not counted. Returns 0, or -1
 // when the search stack cannot grow.

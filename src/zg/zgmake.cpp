@@ -61,6 +61,7 @@ int zgmake_shut(G& g) {
   zgnew_free(zg.wkid);
   zgnew_free(zg.oynum);
   zgnew_free(zg.visitf);
+  zgnew_free(zg.worder);
   zg.zgheap.a.release();
   zg.zgheapkey.release();
   zg.inited = false;

@@ -253,3 +253,47 @@ TEST_F(NetworkTest, DeepBomChainNeedsNoDeepStack) {
   EXPECT_EQ(r.names.back(), "DAEND");
   EXPECT_EQ(r.names[r.names.size() - 2], "DPEND2:L2999");
 }
+
+TEST_F(NetworkTest, EdgeFromANodeTheStartDoesNotReachIsNotWaitedFor) {
+  w.item("A");
+  w.shop("F");
+  ASSERT_EQ(zgmake(w.g), 0);
+  // orphan -> DUEND:A: nothing leads to orphan, so DUEND:A runs without it.
+  int orphan = zgadd_nod(w.g, ZgType::DSBGN, 0, -1);
+  ASSERT_GT(zgadd_edg(w.g, orphan, zg.ptm[0].DUEND), 0);
+  ASSERT_GT(zgadd_edg(w.g, orphan, zg.nDAEND), 0);
+  Recorder r;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+  EXPECT_EQ(std::count(r.nodes.begin(), r.nodes.end(), orphan), 0);
+  EXPECT_GE(position(r, "DUEND:A"), 0);
+  EXPECT_EQ(static_cast<int>(r.nodes.size()), zg.snod.n - 1);
+  EXPECT_EQ(r.names.back(), "DAEND");
+}
+
+TEST_F(NetworkTest, WalkIsTheSameWithTheParentCountTraced) {
+  // Traced, the parent count searches the network; untraced, the walk counts
+  // every parent edge when the network has no loop. Both run the same order.
+  int a = w.item("A", 3);
+  int b = w.item("B", 1);
+  int c = w.item("C", 2);
+  int f = w.shop("F");
+  int u = w.shop("U");
+  int w1 = w.shop("W1", 2);
+  w.bom(a, b, w.fsh(a, f));
+  w.bom(a, c, w.fsh(a, u));
+  int tb = w.tsh(b, u);
+  w.dlm(w.fsh(b, w1), tb);
+  w.fsh(c, f);
+  w.tsh(c, f);
+  ASSERT_EQ(zgmake(w.g), 0);
+  Recorder plain;
+  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &plain), 0);
+  DBG[13] = 2;
+  Recorder traced;
+  const int rc = zgexec_regen_with(w.g, 0, 9999, record, &traced);
+  DBG[13] = 0;
+  ASSERT_EQ(rc, 0);
+  EXPECT_NE(log().find("oyacount: nod("), std::string::npos);
+  EXPECT_EQ(static_cast<int>(plain.nodes.size()), zg.snod.n);
+  EXPECT_EQ(plain.nodes, traced.nodes);
+}
