@@ -2,8 +2,10 @@
 //
 // A table owns an array of `cap` records of which the first `n` are in use.
 // It grows by doubling from 16 records (expand_com) and only shrinks when it is
-// released at shut-down. Records refer to each other by index only, so the
-// array may move when it grows: never keep a record's address across an append.
+// released at shut-down. A large array is a mapping of its own whose pages
+// move, uncopied, when it grows (see vrnvect.cpp). Records refer to each other
+// by index only, so the array may move when it grows: never keep a record's
+// address across an append.
 // Every record is copied from a value the caller built (push_back) or
 // value-initialised (resize), so no field is ever read uninitialised.
 #pragma once
@@ -73,11 +75,12 @@ struct Vrnvect {
   void release();
 };
 
-void vrnvect_free(void* p);
+// Frees the array of a table of capacity records of recbytes bytes.
+void vrnvect_free(void* p, int capacity, int recbytes);
 
 template <class T>
 void Vrnvect<T>::release() {
-  vrnvect_free(v);
+  vrnvect_free(v, cap, static_cast<int>(sizeof(T)));
   v = nullptr;
   n = 0;
   cap = 0;

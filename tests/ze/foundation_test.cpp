@@ -40,6 +40,43 @@ TEST(Table, ResizeValueInitialisesNewRecords) {
   d.release();
 }
 
+// Large tables live in mappings of their own and move their pages when they
+// grow; small ones live on the heap. Across both kinds and the step between
+// them, every record keeps its value and the capacity still doubles.
+TEST(Table, LargeTablesKeepTheirRecordsAcrossGrowth) {
+  Vrnvect<int64_t> t;
+  const int count = 1'200'000;  // 9.6 MB: heap, then several mapped sizes
+  int cap = 0;
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(t.push_back(int64_t{i} * 7 + 3), i);
+    if (t.cap != cap) {
+      if (cap > 0) {
+        EXPECT_EQ(t.cap, 2 * cap);
+      }
+      cap = t.cap;
+    }
+  }
+  EXPECT_EQ(t.cap, 2'097'152);
+  bool same = true;
+  for (int i = 0; i < count; ++i) same = same && t[i] == int64_t{i} * 7 + 3;
+  EXPECT_TRUE(same);
+  t.release();
+  EXPECT_EQ(t.cap, 0);
+
+  struct Rec {
+    int32_t link = -1;
+    double qty = 0.5;
+  };
+  Vrnvect<Rec> r;
+  r.push_back(Rec{7, 1.0});
+  ASSERT_EQ(r.resize(400'000), 400'001);  // straight from the heap to a mapping
+  EXPECT_EQ(r[0].link, 7);
+  bool fresh = true;
+  for (int i = 1; i < r.n; ++i) fresh = fresh && r[i].link == -1 && r[i].qty == 0.5;
+  EXPECT_TRUE(fresh);
+  r.release();
+}
+
 TEST(Hash, GrowsAtTheThirdKeyAndKeepsEveryKey) {
   Chash3g h;
   ASSERT_EQ(chash3g_open(h), 0);
