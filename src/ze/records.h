@@ -247,6 +247,14 @@ struct TpmPair {
   int32_t tpm = -1;
 };
 
+// The route of a supply master for the transport step: its use shop and the
+// first period row of the transport master from its supplying shop to that
+// shop (-1 for none).
+struct DlmRoute {
+  int32_t use = -1;
+  int32_t toptpm2 = -1;
+};
+
 struct Tpm2 {
   int32_t tpm = -1;        // K輸送マスタ
   int32_t bgn = -1;        // K有効開始日

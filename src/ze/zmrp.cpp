@@ -129,6 +129,7 @@ void zmrp_release(G& g) {
   g.sortw.release();
   g.tpmpair.release();
   g.tpmpair_for = -1;
+  g.dlmroute.release();
   g.rodnext.release();
   g.ubm.release();
   g.isg.release();

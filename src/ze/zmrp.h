@@ -59,49 +59,50 @@ struct G {
   Chash3g h_grm;  // group code -> g.grm
 
   // --- tables, in the order they are held ---
-  Vrnvect<int32_t> kimatu;    // period-end serial days, one ascending run per shop
-  Vrnvect<Cal> cal;           // day table, one record per serial day
-  Vrnvect<Clm> clm;           // working calendars
-  Vrnvect<Org> org;           // organisations
-  Vrnvect<Itm> itm;           // items
-  Vrnvect<Bom> bom;           // bill-of-material rows
-  Vrnvect<Shm> shm;           // shops
-  Vrnvect<Fsh> fsh;           // supply-shop info
-  Vrnvect<Fsh2> fsh2;         // supply-shop periods
-  Vrnvect<Tsh> tsh;           // use-shop info
-  Vrnvect<Dlm> dlm;           // supply masters
-  Vrnvect<Dlm2> dlm2;         // supply-master periods
-  Vrnvect<Dlm3> dlm3;         // supply-master order-number entries
-  Vrnvect<Fls> fls;           // production lot-grouping heads
-  Vrnvect<LotRule> fls2;      // production lot-grouping periods
-  Vrnvect<Dls> dls;           // receiving lot-grouping heads
-  Vrnvect<LotRule> dls2;      // receiving lot-grouping periods
-  Vrnvect<Odm> odm;           // order numbers
-  Vrnvect<Rod> rod;           // customer orders
-  Vrnvect<Pln> pln;           // forecast production plans
-  Vrnvect<Fto> fto;           // scheduled moves
-  Vrnvect<Opo> opo;           // open production orders
-  Vrnvect<Onh> onh;           // on-hand stock
-  Vrnvect<Saf> saf;           // safety stock
-  Vrnvect<Cpm> cpm;           // capacity codes
-  Vrnvect<Cap> cap;           // capacity periods
-  Vrnvect<Tpm> tpm;           // transport masters
-  Vrnvect<Tpm2> tpm2;         // transport periods
-  Vrnvect<Grm> grm;           // groups
-  Vrnvect<Igm> igm;           // item-group members
-  Vrnvect<Sgm> sgm;           // shop-group members
-  Vrnvect<Isg> isg;           // item-shop-group members
-  Vrnvect<Ubm> ubm;           // use-up pairs
-  Vrnvect<int32_t> sortw;     // sort work vector of the chain sorts
-  Vrnvect<TpmPair> tpmpair;   // transport masters by shop pair (open addressing)
-  int32_t tpmpair_for = -1;   // g.tpm.n that tpmpair was built for; -1: not built
-  Vrnvect<int32_t> rodnext;   // copy of Rod::next, read ahead by the gross from orders
-  Vrnvect<int32_t> tsw_eda1;  // item ordering: arc from-items
-  Vrnvect<int32_t> tsw_eda2;  // item ordering: arc to-items
-  Vrnvect<Capa> capa;         // capacity per shop and day
-  Vrnvect<Fuka> fuka;         // load per shop and day
-  Vrnvect<Zhi> zhi;           // allocations
-  Vrnvect<Lsz> lsz;           // lot links
+  Vrnvect<int32_t> kimatu;     // period-end serial days, one ascending run per shop
+  Vrnvect<Cal> cal;            // day table, one record per serial day
+  Vrnvect<Clm> clm;            // working calendars
+  Vrnvect<Org> org;            // organisations
+  Vrnvect<Itm> itm;            // items
+  Vrnvect<Bom> bom;            // bill-of-material rows
+  Vrnvect<Shm> shm;            // shops
+  Vrnvect<Fsh> fsh;            // supply-shop info
+  Vrnvect<Fsh2> fsh2;          // supply-shop periods
+  Vrnvect<Tsh> tsh;            // use-shop info
+  Vrnvect<Dlm> dlm;            // supply masters
+  Vrnvect<Dlm2> dlm2;          // supply-master periods
+  Vrnvect<Dlm3> dlm3;          // supply-master order-number entries
+  Vrnvect<Fls> fls;            // production lot-grouping heads
+  Vrnvect<LotRule> fls2;       // production lot-grouping periods
+  Vrnvect<Dls> dls;            // receiving lot-grouping heads
+  Vrnvect<LotRule> dls2;       // receiving lot-grouping periods
+  Vrnvect<Odm> odm;            // order numbers
+  Vrnvect<Rod> rod;            // customer orders
+  Vrnvect<Pln> pln;            // forecast production plans
+  Vrnvect<Fto> fto;            // scheduled moves
+  Vrnvect<Opo> opo;            // open production orders
+  Vrnvect<Onh> onh;            // on-hand stock
+  Vrnvect<Saf> saf;            // safety stock
+  Vrnvect<Cpm> cpm;            // capacity codes
+  Vrnvect<Cap> cap;            // capacity periods
+  Vrnvect<Tpm> tpm;            // transport masters
+  Vrnvect<Tpm2> tpm2;          // transport periods
+  Vrnvect<Grm> grm;            // groups
+  Vrnvect<Igm> igm;            // item-group members
+  Vrnvect<Sgm> sgm;            // shop-group members
+  Vrnvect<Isg> isg;            // item-shop-group members
+  Vrnvect<Ubm> ubm;            // use-up pairs
+  Vrnvect<int32_t> sortw;      // sort work vector of the chain sorts
+  Vrnvect<TpmPair> tpmpair;    // transport masters by shop pair (open addressing)
+  int32_t tpmpair_for = -1;    // g.tpm.n that tpmpair was built for; -1: not built
+  Vrnvect<DlmRoute> dlmroute;  // per supply master: use shop and transport periods (with tpmpair)
+  Vrnvect<int32_t> rodnext;    // copy of Rod::next, read ahead by the gross from orders
+  Vrnvect<int32_t> tsw_eda1;   // item ordering: arc from-items
+  Vrnvect<int32_t> tsw_eda2;   // item ordering: arc to-items
+  Vrnvect<Capa> capa;          // capacity per shop and day
+  Vrnvect<Fuka> fuka;          // load per shop and day
+  Vrnvect<Zhi> zhi;            // allocations
+  Vrnvect<Lsz> lsz;            // lot links
   Vrnvect<Trp1> trp1;
   Vrnvect<Trp2> trp2;
   Vrnvect<Drp1> drp1;

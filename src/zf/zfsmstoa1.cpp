@@ -65,18 +65,48 @@ int find_pair(const G& g, int src, int dst) {
   return g.tpmpair[pair_slot(g, src, dst)].tpm;
 }
 
+// The first period row of the transport master from shop src to use shop u, or -1.
+int transport_periods(const G& g, int src, int u) {
+  const int tpm = find_pair(g, src, u);
+  return tpm >= 0 ? g.tpm[tpm].toptpm2 : -1;
+}
+
+// The route of every supply master from the shop of its supply-shop info, in
+// master order: the lookups of the masters are independent of each other, so
+// they overlap instead of waiting one by one along the chains. Built with the
+// pair lookup. Returns 0, or -1 when it cannot be allocated.
+int build_routes(G& g) {
+  if (g.dlmroute.resize(g.dlm.n) < 0) return -1;
+  for (int m = 0; m < g.dlm.n; ++m) {
+    const int u = use_shop_of(g, m);
+    const int f = g.dlm[m].fsh;
+    const int src = g.fsh.valid(f) ? g.fsh[f].shm : -1;
+    g.dlmroute[m] = DlmRoute{u, u >= 0 && src >= 0 ? transport_periods(g, src, u) : -1};
+  }
+  return 0;
+}
+
+// The route of supply master m of supply-shop info ifsh at shop ashm: from the
+// built routes when the master belongs to the info, else looked up.
+DlmRoute route_of(const G& g, int m, int ifsh, int ashm) {
+  if (g.dlm[m].fsh == ifsh && g.fsh[ifsh].shm == ashm) return g.dlmroute[m];
+  const int u = use_shop_of(g, m);
+  return DlmRoute{u, u >= 0 ? transport_periods(g, ashm, u) : -1};
+}
+
 // Starts the transport memory of every use shop this row supplies: no receipt
 // day looked up yet, and the search from the first period row of the
 // transport master from this shop (none without one).
 int reset_use_shops(G& g, int ifsh, int ashm) {
-  if (g.tpmpair_for != g.tpm.n && build_pairs(g) < 0) return -1;
+  if (g.tpmpair_for != g.tpm.n || g.dlmroute.n != g.dlm.n) {
+    if (build_pairs(g) < 0 || build_routes(g) < 0) return -1;
+  }
   for (int k = g.fsh[ifsh].topdlm; g.dlm.valid(k); k = g.dlm[k].nextfsh) {
-    const int u = use_shop_of(g, k);
-    if (u < 0) continue;
-    const int tpm = find_pair(g, ashm, u);
-    g.shm[u].wtpm2 = tpm >= 0 ? g.tpm[tpm].toptpm2 : -1;
-    g.shm[u].widay = -1;
-    g.shm[u].woday = 0;
+    const DlmRoute r = route_of(g, k, ifsh, ashm);
+    if (r.use < 0) continue;
+    g.shm[r.use].wtpm2 = r.toptpm2;
+    g.shm[r.use].widay = -1;
+    g.shm[r.use].woday = 0;
   }
   return 0;
 }
@@ -153,7 +183,7 @@ int zfSMSTOA1_proc(G& g, int nodtyp, int ashm, int aitm, int afsh) {
   if (int rc = reset_use_shops(g, ifsh, ashm); rc < 0) return rc;
   for (int m = g.fsh[ifsh].topdlm; g.dlm.valid(m); m = g.dlm[m].nextfsh) {
     if (int rc = zSortDrp2Iday(g, m); rc < 0) return rc;
-    const int u = use_shop_of(g, m);
+    const int u = g.dlmroute[m].use;  // the master's use shop, as route_of finds it
     for (int k = g.dlm[m].idrp2; g.drp2.valid(k); k = g.drp2[k].inext) date_move(g, m, u, k);
   }
   if (DBGFLAG[141] >= 2 || DBGFLAG[121] > 1) list_moves(g, ifsh);
