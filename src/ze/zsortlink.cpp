@@ -247,24 +247,37 @@ struct KeyedIndex {
   bool operator<(const KeyedIndex& o) const { return key != o.key ? key < o.key : k < o.k; }
 };
 
-// Work array of the keyed sorts, reused by every sort.
+// Work arrays of the keyed sorts, reused by every sort.
 Vrnvect<KeyedIndex> keyed;
+Vrnvect<uint64_t> narrow_keyed;  // a key of 32 bits and the index in one value
 
 // Orders g.sortw by (packed key, index): the order of the chain's comparator,
 // which is a total order, so the result is the one zQsort gives. A chain that
 // is already in order (the common case) is found so in one pass and left as
-// it is. Returns 0, or -1 when the work array cannot grow.
+// it is. When every key fits in 32 bits (a single whole-number key), key and
+// index are sorted as one 64-bit value, the same order. Returns 0, or -1 when
+// a work array cannot grow.
 template <PackedKey key>
 int sort_by_key(G& g) {
   const int n = g.sortw.n;
   if (n < 2) return 0;
   if (keyed.cap < n && keyed.resize(n) < 0) return -1;
   bool sorted = true;
+  uint64_t wide = 0;  // the high halves of the keys, or-ed
   for (int i = 0; i < n; ++i) {
     keyed[i] = KeyedIndex{key(g, g.sortw[i]), g.sortw[i]};
+    wide |= keyed[i].key >> 32;
     if (i > 0 && !(keyed[i - 1] < keyed[i])) sorted = false;
   }
   if (sorted) return 0;
+  if (wide == 0) {
+    if (narrow_keyed.cap < n && narrow_keyed.resize(n) < 0) return -1;
+    uint64_t* v = narrow_keyed.v;
+    for (int i = 0; i < n; ++i) v[i] = keyed[i].key << 32 | static_cast<uint32_t>(keyed[i].k);
+    std::sort(v, v + n);
+    for (int i = 0; i < n; ++i) g.sortw[i] = static_cast<int32_t>(v[i] & 0xffffffffu);
+    return 0;
+  }
   std::sort(keyed.v, keyed.v + n);
   for (int i = 0; i < n; ++i) g.sortw[i] = keyed[i].k;
   return 0;
