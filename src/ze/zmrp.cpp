@@ -130,7 +130,8 @@ void zmrp_release(G& g) {
   g.tpmpair.release();
   g.tpmpair_for = -1;
   g.dlmroute.release();
-  g.rodnext.release();
+  g.rodseq.release();
+  g.rodseq_at.release();
   g.ubm.release();
   g.isg.release();
   g.sgm.release();

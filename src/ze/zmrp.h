@@ -96,7 +96,9 @@ struct G {
   Vrnvect<TpmPair> tpmpair;    // transport masters by shop pair (open addressing)
   int32_t tpmpair_for = -1;    // g.tpm.n that tpmpair was built for; -1: not built
   Vrnvect<DlmRoute> dlmroute;  // per supply master: use shop and transport periods (with tpmpair)
-  Vrnvect<int32_t> rodnext;    // copy of Rod::next, read ahead by the gross from orders
+  Vrnvect<int32_t> rodseq;     // the orders of each supply-shop info, index descending (read-ahead
+                               // list of the gross from orders)
+  Vrnvect<int32_t> rodseq_at;  // per supply-shop info (and one more): its first place in rodseq
   Vrnvect<int32_t> tsw_eda1;   // item ordering: arc from-items
   Vrnvect<int32_t> tsw_eda2;   // item ordering: arc to-items
   Vrnvect<Capa> capa;          // capacity per shop and day
