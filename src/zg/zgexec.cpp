@@ -241,6 +241,13 @@ int walk_order(G& g, int startnod, bool* childless) {
   *childless = false;
   while (!cxheap_empty(zg.zgheap)) {
     int x = ready_pop();
+    if (!cxheap_empty(zg.zgheap)) {
+      // The next node to leave the heap, unless its chain releases a smaller
+      // one: its records are loaded while this node's chain is walked.
+      const int next = zg.zgheap.a[0];
+      __builtin_prefetch(&zg.wfirst[next]);
+      __builtin_prefetch(&zg.snod[next]);
+    }
     for (;;) {
       run_next(x);
       if (zg.wfirst[x] == zg.wfirst[x + 1] && zg.snod[x].type != zgtype_int(ZgType::DAEND)) {
