@@ -199,6 +199,14 @@ struct ZgEdg {
   uint8_t loop;     // 1: the parent count found the edge closing a loop; not counted
 };
 
+// A node in the execution's copy of the network: what the walk reads of it.
+struct ZgWalkNod {
+  int32_t first;  // first child slot in Zg::wkid
+  int32_t oynum;  // parent edges counted / not yet run
+  int32_t ptm;    // item, as ZgNod::ptm
+  int32_t shp;    // shop, as ZgNod::shp
+};
+
 // Ready-heap key of a node: the item's priority (above every priority for a
 // node without an item), then the shop.
 struct ZgReadyKey {
@@ -250,11 +258,11 @@ struct Zg {
   ZgTable<ZgDfs> dfs;                   // parent-count search stack
   // The execution's compact copy of the network and its per-node state, made
   // at the start of every execution: the children of node n are
-  // wkid[wfirst[n]] .. wkid[wfirst[n + 1] - 1], in the order of n's child-edge
-  // list; the child of an edge that closes a loop is stored as -(child + 1).
-  ZgTable<int32_t> wfirst;        // per node (and one more): first child slot
+  // wkid[wnod[n].first] .. wkid[wnod[n + 1].first - 1], in the order of n's
+  // child-edge list; the child of an edge that closes a loop is stored as
+  // -(child + 1).
+  ZgTable<ZgWalkNod> wnod;        // per node, and one more that ends the last range
   ZgTable<int32_t> wkid;          // per edge: child node of the slot
-  ZgTable<int32_t> oynum;         // per node: parent edges counted / not yet run
   ZgTable<uint8_t> visitf;        // per node: visit state of the execution
   ZgTable<int32_t> worder;        // the nodes in the order the execution runs them
   Cxheap zgheap;                  // ready heap of the execution

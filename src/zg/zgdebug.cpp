@@ -94,7 +94,7 @@ void dump_nodes(const G& g) {
   for (int i = 0; i < zg.snod.n; ++i) {
     const ZgNod& n = zg.snod[i];
     const int visitf = zg.visitf.valid(i) ? zg.visitf[i] : kVisitNew;
-    const int oynum = zg.oynum.valid(i) ? zg.oynum[i] : 0;
+    const int oynum = zg.visitf.valid(i) ? zg.wnod[i].oynum : 0;
     zlog("%d\t%d\t%s\t%s\t%s\t%s\t%d\t%d\t%d\t%d\n", i, n.type, zgtype_name(n.type),
          zgtype_label(n.type), item_code(g, n.ptm), shop_code(g, n.shp), visitf, oynum, n.edgoya,
          n.edgko);
@@ -149,9 +149,8 @@ int zgmemreport(G& g) {
   bytes += mem_line<int32_t>("zg.stk", zg.stk.n, zg.stk.max);
   bytes += mem_line<int32_t>("zg.kmark", zg.kmark.n, zg.kmark.max);
   bytes += mem_line<ZgDfs>("zg.dfs", zg.dfs.n, zg.dfs.max);
-  bytes += mem_line<int32_t>("zg.wfirst", zg.wfirst.n, zg.wfirst.max);
+  bytes += mem_line<ZgWalkNod>("zg.wnod", zg.wnod.n, zg.wnod.max);
   bytes += mem_line<int32_t>("zg.wkid", zg.wkid.n, zg.wkid.max);
-  bytes += mem_line<int32_t>("zg.oynum", zg.oynum.n, zg.oynum.max);
   bytes += mem_line<uint8_t>("zg.visitf", zg.visitf.n, zg.visitf.max);
   bytes += mem_line<int32_t>("zg.worder", zg.worder.n, zg.worder.max);
   bytes += mem_line<int32_t>("zg.zgheap", zg.zgheap.a.n, zg.zgheap.a.cap);

@@ -20,14 +20,14 @@ namespace {
 // A node that some counted parent has released and that no other may release again.
 constexpr uint8_t kVisitReadyNow = 4;
 
-bool has_item(const ZgNod& n) { return n.ptm >= 0 && n.ptm < zg.ptm.n; }
+bool has_item(const ZgWalkNod& n) { return n.ptm >= 0 && n.ptm < zg.ptm.n; }
 
 // Ready-heap order: smaller item priority first, then smaller shop; nodes
 // without an item come after every item node. The key is taken once, when the
 // node is pushed (a node's item, shop and the item priorities never change
 // during the walk): an item node's priority, or a value above every priority.
 ZgReadyKey ready_key(int n) {
-  const ZgNod& nod = zg.snod[n];
+  const ZgWalkNod& nod = zg.wnod[n];
   const int64_t major = has_item(nod) ? zg.ptm[nod.ptm].ord : INT64_MAX;
   return ZgReadyKey{major, nod.shp};
 }
@@ -98,7 +98,7 @@ inline int slot_child(int k) {
 // The edge of node n behind slot k of the walk copy: the k-th of n's child edges.
 int slot_edge(int n, int k) {
   int e = zg.snod[n].edgko;
-  for (int i = zg.wfirst[n]; i < k && e != -1; ++i) e = zg.sedg[e].nextko;
+  for (int i = zg.wnod[n].first; i < k && e != -1; ++i) e = zg.sedg[e].nextko;
   return e;
 }
 
@@ -108,7 +108,7 @@ int slot_edge(int n, int k) {
 int enter(G& g, int n) {
   zg.visitf[n] = kVisitOnPath;
   if (DBG[13] > 1) zlog("oyacount: nod(%d)\n", n);
-  if (zg.wfirst[n] == zg.wfirst[n + 1]) {
+  if (zg.wnod[n].first == zg.wnod[n + 1].first) {
     const int type = zg.snod[n].type;
     if (type != zgtype_int(ZgType::DAEND)) {
       CHK(0, 0, n, -1);
@@ -120,7 +120,7 @@ int enter(G& g, int n) {
   }
   int k = zgnew_com(g, zg.dfs, 1024, 1024, "zg.dfs", false);
   if (k < 0) return -1;
-  zg.dfs[k] = ZgDfs{n, zg.wfirst[n]};
+  zg.dfs[k] = ZgDfs{n, zg.wnod[n].first};
   return 0;
 }
 
@@ -147,11 +147,11 @@ void mark_loop(G& g, int n, int k) {
 // now. Returns their number; *only is the one when there is exactly one.
 int release_children(int x, int* only) {
   int ready = 0;
-  const int end = zg.wfirst[x + 1];
-  for (int k = zg.wfirst[x]; k < end; ++k) {
+  const int end = zg.wnod[x + 1].first;
+  for (int k = zg.wnod[x].first; k < end; ++k) {
     const int c = slot_child(k);
     if (c < 0) continue;
-    const int left = --zg.oynum[c];
+    const int left = --zg.wnod[c].oynum;
     const uint8_t v = zg.visitf[c];
     if (left < 1 && v != kVisitQueued && v != kVisitReadyNow) {
       zg.visitf[c] = kVisitReadyNow;
@@ -164,8 +164,8 @@ int release_children(int x, int* only) {
 
 // Pushes the children of x that became ready now, in x's child-edge order.
 int push_ready_children(int x) {
-  const int end = zg.wfirst[x + 1];
-  for (int k = zg.wfirst[x]; k < end; ++k) {
+  const int end = zg.wnod[x + 1].first;
+  for (int k = zg.wnod[x].first; k < end; ++k) {
     const int c = slot_child(k);
     if (c < 0 || zg.visitf[c] != kVisitReadyNow) continue;
     zg.visitf[c] = kVisitQueued;
@@ -181,39 +181,41 @@ int push_ready_children(int x) {
 int make_walk_copy(G& g) {
   const int nnod = zg.snod.n;
   const int nedg = zg.sedg.n;
-  if (zgnew_exp(g, zg.wfirst, nnod + 1, "zg.wfirst") < 0) return -1;
+  if (zg.wnod.max < nnod + 1 && zgnew_exp(g, zg.wnod, nnod + 1, "zg.wnod") < 0) return -1;
   if (zg.wkid.max < nedg && zgnew_exp(g, zg.wkid, nedg, "zg.wkid") < 0) return -1;
-  if (zgnew_exp(g, zg.oynum, nnod, "zg.oynum") < 0) return -1;
   if (zgnew_exp(g, zg.visitf, nnod, "zg.visitf") < 0) return -1;
-  zg.wfirst.n = nnod + 1;
+  zg.wnod.n = nnod + 1;
   zg.wkid.n = nedg;
-  zg.oynum.n = nnod;
   zg.visitf.n = nnod;
+  ZgWalkNod* wn = zg.wnod.v;
+  for (int n = 0; n < nnod; ++n) {
+    const ZgNod& nod = zg.snod[n];
+    wn[n] = ZgWalkNod{0, 0, nod.ptm, nod.shp};
+  }
+  wn[nnod] = ZgWalkNod{0, 0, -1, -1};
   // A node's list holds its edges from the newest down: counting the edges per
   // parent, then placing them in ascending edge order from the end of each
   // parent's range, gives the list order.
-  int32_t* first = zg.wfirst.v;
-  int32_t* parents = zg.oynum.v;
   for (int e = 0; e < nedg; ++e) {
     ZgEdg& edg = zg.sedg[e];
-    edg.loop = 0;
-    ++first[edg.nodoya];
-    ++parents[edg.nodko];
+    if (edg.loop != 0) edg.loop = 0;
+    ++wn[edg.nodoya].first;
+    ++wn[edg.nodko].oynum;
   }
   for (int n = 0, sum = 0; n <= nnod; ++n) {
-    sum += first[n];
-    first[n] = sum;
+    sum += wn[n].first;
+    wn[n].first = sum;
   }
   for (int e = 0; e < nedg; ++e) {
     const ZgEdg& edg = zg.sedg[e];
-    zg.wkid[--first[edg.nodoya]] = edg.nodko;
+    zg.wkid[--wn[edg.nodoya].first] = edg.nodko;
   }
   return 0;
 }
 
 // Clears the visit states and parent counts of the walk copy for the parent count.
 void clear_counts() {
-  std::memset(zg.oynum.v, 0, static_cast<size_t>(zg.oynum.n) * sizeof(int32_t));
+  for (int n = 0; n < zg.snod.n; ++n) zg.wnod[n].oynum = 0;
   std::memset(zg.visitf.v, kVisitNew, static_cast<size_t>(zg.visitf.n));
 }
 
@@ -245,18 +247,18 @@ int walk_order(G& g, int startnod, bool* childless) {
       // The next node to leave the heap, unless its chain releases a smaller
       // one: its records are loaded while this node's chain is walked.
       const int next = zg.zgheap.a[0];
-      __builtin_prefetch(&zg.wfirst[next]);
-      __builtin_prefetch(&zg.snod[next]);
+      __builtin_prefetch(&zg.wnod[next]);
     }
     for (;;) {
       run_next(x);
-      if (zg.wfirst[x] == zg.wfirst[x + 1] && zg.snod[x].type != zgtype_int(ZgType::DAEND)) {
+      if (zg.wnod[x].first == zg.wnod[x + 1].first &&
+          zg.snod[x].type != zgtype_int(ZgType::DAEND)) {
         *childless = true;
       }
       int only = -1;
       int ready = release_children(x, &only);
-      if (ready == 1 && zg.snod[only].ptm == zg.snod[x].ptm &&
-          zg.snod[only].shp == zg.snod[x].shp) {
+      if (ready == 1 && zg.wnod[only].ptm == zg.wnod[x].ptm &&
+          zg.wnod[only].shp == zg.wnod[x].shp) {
         zg.visitf[only] = kVisitQueued;
         x = only;
         continue;
@@ -299,7 +301,7 @@ int oyacount(G& g, int node) {
     ZgDfs& top = zg.dfs[zg.dfs.n - 1];
     const int n = top.nod;
     const int k = top.edg;
-    if (k == zg.wfirst[n + 1]) {
+    if (k == zg.wnod[n + 1].first) {
       zg.visitf[n] = kVisitDone;
       --zg.dfs.n;
       continue;
@@ -312,7 +314,7 @@ int oyacount(G& g, int node) {
       mark_loop(g, n, k);
       continue;
     }
-    ++zg.oynum[c];
+    ++zg.wnod[c].oynum;
     if (v == kVisitNew && enter(g, c) < 0) return -1;
   }
   return 0;

@@ -57,9 +57,8 @@ int zgmake_shut(G& g) {
   zgnew_free(zg.stk);
   zgnew_free(zg.kmark);
   zgnew_free(zg.dfs);
-  zgnew_free(zg.wfirst);
+  zgnew_free(zg.wnod);
   zgnew_free(zg.wkid);
-  zgnew_free(zg.oynum);
   zgnew_free(zg.visitf);
   zgnew_free(zg.worder);
   zg.zgheap.a.release();

@@ -232,7 +232,7 @@ int zgnode(G& g, int graphtype) {
   if (DBG[10]) zlog("zgnode: graphtype(%d)\n", graphtype);
   zg.snod.n = 0;
   zg.sedg.n = 0;
-  zg.oynum.n = zg.visitf.n = 0;  // the new nodes have no visit state yet
+  zg.wnod.n = zg.visitf.n = 0;  // the new nodes have no visit state yet
   zg.nDABGN = zgadd_nod(g, ZgType::DABGN, -1, -1);
   zg.nDAEND = zgadd_nod(g, ZgType::DAEND, -1, -1);
   zg.ebomlinktop = -1;

@@ -77,7 +77,7 @@ TEST_F(NetworkTest, UseShopChainsRunInAscendingShopIndex) {
   EXPECT_EQ(r.names.front(), "DABGN");
   EXPECT_EQ(r.names.back(), "DAEND");
   EXPECT_EQ(zg.zgheap.a.n, 0);
-  for (int n = 0; n < zg.snod.n; ++n) EXPECT_EQ(zg.oynum[n], 0);
+  for (int n = 0; n < zg.snod.n; ++n) EXPECT_EQ(zg.wnod[n].oynum, 0);
 }
 
 TEST_F(NetworkTest, ItemOfSmallerPriorityRunsFirst) {
