@@ -170,6 +170,80 @@ int find(Chk& c, int site, const Vrnvect<Rec>& t, int head, int32_t Rec::*next, 
   return found;
 }
 
+// The members of every owner's chain, packed in chain order as (shop, index)
+// pairs: "the owner's member at shop S" then reads a few neighbouring pairs
+// instead of following the chain through a table far larger than the caches.
+// An owner's run holds what a silent walk from its head visits; a chain that
+// such a walk ends early (a member outside the table, or more members than
+// the table has) is not clean, and a walk that reports is left to walk()
+// there. When the runs would outgrow the table (chains sharing members)
+// nothing is packed and every search walks.
+class PackedChains {
+ public:
+  template <class Owner, class Rec>
+  PackedChains(const Vrnvect<Owner>& owners, int32_t Owner::*head, const Vrnvect<Rec>& t,
+               int32_t Rec::*next, int32_t Rec::*shop) {
+    start_.assign(static_cast<size_t>(owners.n) + 1, 0);
+    clean_.assign(static_cast<size_t>(owners.n), 0);
+    members_.reserve(static_cast<size_t>(t.n));
+    for (int o = 0; o < owners.n; ++o) {
+      start_[o] = static_cast<int32_t>(members_.size());
+      int steps = 0;
+      int i = owners.v[o].*head;
+      for (; i != -1 && t.valid(i) && ++steps <= t.n; i = t.v[i].*next) {
+        if (members_.size() >= static_cast<size_t>(t.n)) {
+          members_.clear();
+          return;
+        }
+        members_.push_back({t.v[i].*shop, i});
+      }
+      clean_[o] = i == -1 ? 1 : 0;
+    }
+    start_[owners.n] = static_cast<int32_t>(members_.size());
+    packed_ = true;
+  }
+  bool packed() const { return packed_; }
+  // A walk from the owner's head ends at -1 (owner valid).
+  bool clean(int owner) const { return packed_ && clean_[owner] != 0; }
+  // The first member of the owner's run at shop, or -1 (packed, owner valid).
+  int at_shop(int owner, int shop) const {
+    for (int k = start_[owner]; k < start_[owner + 1]; ++k) {
+      if (members_[k].shop == shop) return members_[k].index;
+    }
+    return -1;
+  }
+  // visit(index) for each member of the owner's run (packed, owner valid).
+  template <class Visit>
+  void each(int owner, Visit visit) const {
+    for (int k = start_[owner]; k < start_[owner + 1]; ++k) visit(members_[k].index);
+  }
+
+ private:
+  struct Member {
+    int32_t shop;
+    int32_t index;
+  };
+  std::vector<int32_t> start_;  // per owner: its first member; one more: the end
+  std::vector<uint8_t> clean_;
+  std::vector<Member> members_;
+  bool packed_ = false;
+};
+
+// Every item's use-shop and supply-shop infos, packed.
+struct ItemInfos {
+  PackedChains tsh;
+  PackedChains fsh;
+  explicit ItemInfos(const G& g)
+      : tsh(g.itm, &Itm::toptsh, g.tsh, &Tsh::nextitm, &Tsh::shm),
+        fsh(g.itm, &Itm::topfsh, g.fsh, &Fsh::nextitm, &Fsh::shm) {}
+  // The item's use-shop info at shop as a silent walk finds it, or -1.
+  int tsh_at(Chk& c, int item, int shop) const {
+    if (tsh.packed()) return tsh.at_shop(item, shop);
+    return find(c, kSilent, c.g.tsh, c.g.itm[item].toptsh, &Tsh::nextitm,
+                [&](const Tsh& u) { return u.shm == shop; });
+  }
+};
+
 // Walks the period chain of owner from head in start order, testing that each
 // period names its owner (site + 3) and links back to the period before it
 // (site + 4); visit(period, predecessor or nullptr). Returns the last period,
@@ -210,7 +284,7 @@ struct Days {
 
 // ------------------------------------------------------ 1 organisations
 
-int check_org(G& g) {
+int check_org(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.org.n; ++i) {
     const Org& o = g.org[i];
@@ -223,7 +297,7 @@ int check_org(G& g) {
 
 // --------------------------------------------------------------- 2 items
 
-int check_itm(G& g) {
+int check_itm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.itm.n; ++i) {
     const Itm& it = g.itm[i];
@@ -254,7 +328,7 @@ int check_itm(G& g) {
 
 // --------------------------------------------------------------- 3 shops
 
-int check_shm(G& g) {
+int check_shm(G& g, const ItemInfos&) {
   Chk c(g);
   // The shops' chains of supply-shop and use-shop infos that are proven sound
   // are not walked.
@@ -304,15 +378,14 @@ int check_shm(G& g) {
 // A making shop: every child of the item's rows (the shop's own rows when a
 // BOM row names the shop, else the rows without shop) needs use-shop info at
 // the same shop.
-void fsh_children_used_here(Chk& c, int ifsh) {
+void fsh_children_used_here(Chk& c, const ItemInfos& infos, int ifsh) {
   G& g = c.g;
   const Fsh& f = g.fsh[ifsh];
   const bool own = g.shm[f.shm].bm == 1;
   const int head = own ? f.topbom : g.itm[f.itm].topkobom;
   walk(c, kSilent, g.bom, head, &Bom::nextchild, [&](int, const Bom& b) {
     if ((!own && b.shm != -1) || !g.itm.valid(b.ko)) return;
-    int t = find(c, kSilent, g.tsh, g.itm[b.ko].toptsh, &Tsh::nextitm,
-                 [&](const Tsh& u) { return u.shm == f.shm; });
+    const int t = infos.tsh_at(c, b.ko, f.shm);
     if (t >= 0) return;
     c.in(AT, t, g.tsh.n);
     c.found();
@@ -334,14 +407,13 @@ void fsh_children_used_here(Chk& c, int ifsh) {
 
 // A warehouse: the in/out-only kind of the first period against the item's
 // use-shop info at the same shop.
-void fsh_inout_against_tsh(Chk& c, int ifsh) {
+void fsh_inout_against_tsh(Chk& c, const ItemInfos& infos, int ifsh) {
   G& g = c.g;
   const Fsh& f = g.fsh[ifsh];
   if (!g.fsh2.valid(f.topfsh2)) return;
   const int k = g.fsh2[f.topfsh2].inout;
   const int kind = g.shm[f.shm].kind;
-  const int t = find(c, kSilent, g.tsh, g.itm[f.itm].toptsh, &Tsh::nextitm,
-                     [&](const Tsh& u) { return u.shm == f.shm; });
+  const int t = infos.tsh_at(c, f.itm, f.shm);
   const char* item = code_of(g.itm, f.itm);
   const char* shop = code_of(g.shm, f.shm);
   if (t < 0 && k != 1) {
@@ -525,7 +597,7 @@ FshOrderChains fsh_order_chains(const G& g) {
   return s;
 }
 
-int check_fsh(G& g) {
+int check_fsh(G& g, const ItemInfos& infos) {
   Chk c(g);
   const FshOrderChains sound = fsh_order_chains(g);
   for (int i = 0; i < g.fsh.n; ++i) {
@@ -537,8 +609,8 @@ int check_fsh(G& g) {
     c.in(AT, f.topfsh2, g.fsh2.n);
     if (!item_ok || !shop_ok) continue;
     const int kind = g.shm[f.shm].kind;
-    if (kind == 1) fsh_children_used_here(c, i);
-    if (kind == 2) fsh_inout_against_tsh(c, i);
+    if (kind == 1) fsh_children_used_here(c, infos, i);
+    if (kind == 2) fsh_inout_against_tsh(c, infos, i);
     fsh_periods(c, i);
     fsh_links(c, i, sound);
   }
@@ -550,7 +622,7 @@ int check_fsh(G& g) {
 // A making shop: at least one parent of the item's rows (the shop's own rows
 // when a BOM row names the shop, else the rows without shop) must be made at
 // the same shop.
-void tsh_parents_made_here(Chk& c, int itsh) {
+void tsh_parents_made_here(Chk& c, const ItemInfos& infos, int itsh) {
   G& g = c.g;
   const Tsh& t = g.tsh[itsh];
   const bool own = g.shm[t.shm].bm == 1;
@@ -562,10 +634,10 @@ void tsh_parents_made_here(Chk& c, int itsh) {
     if (!own && b.shm != -1) return;
     ++rows;
     if (!g.itm.valid(b.oy)) return;
-    if (find(c, AT, g.fsh, g.itm[b.oy].topfsh, &Fsh::nextitm,
-             [&](const Fsh& f) { return f.shm == t.shm; }) >= 0) {
-      ++made;
-    }
+    const int f = infos.fsh.clean(b.oy) ? infos.fsh.at_shop(b.oy, t.shm)
+                                        : find(c, AT, g.fsh, g.itm[b.oy].topfsh, &Fsh::nextitm,
+                                               [&](const Fsh& x) { return x.shm == t.shm; });
+    if (f >= 0) ++made;
   });
   if (rows == 0 || made > 0) return;
   c.found();
@@ -585,11 +657,12 @@ void tsh_parents_made_here(Chk& c, int itsh) {
 
 // A warehouse: use-shop info where the first period of the item's supply-shop
 // info at the same shop is out only.
-void tsh_inout(Chk& c, int itsh) {
+void tsh_inout(Chk& c, const ItemInfos& infos, int itsh) {
   G& g = c.g;
   const Tsh& t = g.tsh[itsh];
-  const int f = find(c, AT, g.fsh, g.itm[t.itm].topfsh, &Fsh::nextitm,
-                     [&](const Fsh& x) { return x.shm == t.shm; });
+  const int f = infos.fsh.clean(t.itm) ? infos.fsh.at_shop(t.itm, t.shm)
+                                       : find(c, AT, g.fsh, g.itm[t.itm].topfsh, &Fsh::nextitm,
+                                              [&](const Fsh& x) { return x.shm == t.shm; });
   if (f < 0 || !c.in(AT, g.fsh[f].topfsh2, g.fsh2.n)) return;
   const int k = g.fsh2[g.fsh[f].topfsh2].inout;
   c.range(AT, 0, k, 2);
@@ -638,7 +711,7 @@ void tsh_links(Chk& c, int itsh) {
   });
 }
 
-int check_tsh(G& g) {
+int check_tsh(G& g, const ItemInfos& infos) {
   Chk c(g);
   for (int i = 0; i < g.tsh.n; ++i) {
     const Tsh& t = g.tsh[i];
@@ -649,9 +722,9 @@ int check_tsh(G& g) {
     if (!item_ok || !shop_ok) continue;
     const int kind = g.shm[t.shm].kind;
     if (kind == 1) {
-      tsh_parents_made_here(c, i);
+      tsh_parents_made_here(c, infos, i);
     } else if (kind == 2) {
-      tsh_inout(c, i);
+      tsh_inout(c, infos, i);
     } else {
       c.range(AT, 1, kind, 2);
     }
@@ -690,6 +763,16 @@ void dlm_owner(Chk& c, int site, const Dlm& d) {
   if (c.in(site + 4, d.tsh, g.tsh.n)) c.in(site + 5, g.tsh[d.tsh].shm, g.shm.n);
 }
 
+// A supply master's two infos sit anywhere in their tables: they are fetched
+// kFetchAhead masters before the check of the master reads them. (Always
+// inlined: GCC takes a function whose only effect is a prefetch for a pure
+// one and drops its call.)
+constexpr int kFetchAhead = 8;
+[[gnu::always_inline]] inline void fetch_infos(const G& g, const Dlm& d) {
+  if (g.fsh.valid(d.fsh)) __builtin_prefetch(&g.fsh.v[d.fsh]);
+  if (g.tsh.valid(d.tsh)) __builtin_prefetch(&g.tsh.v[d.tsh]);
+}
+
 // Item, use-shop and supply-shop codes of a supply master (empty when absent).
 struct DlmCodes {
   const char* item;
@@ -702,10 +785,11 @@ struct DlmCodes {
 };
 
 // Supply-master periods may leave gaps but must not overlap (message 0120).
-void dlm_overlap(Chk& c, const DlmCodes& k, int from, int to) {
+void dlm_overlap(Chk& c, const Dlm& m, int from, int to) {
   c.found();
   static ZBudget b0120;
   if (!b0120.take()) return;
+  const DlmCodes k(c.g, m);
   Days d(c.g, from, to);
   ZMSG(c.g, "zdchktbl 0120 (%s) (%s) (%s) (%s..%s)\n",
        "供給マスタの品目(%s)使用ショップ(%s)供給ショップ(%s)"
@@ -713,9 +797,10 @@ void dlm_overlap(Chk& c, const DlmCodes& k, int from, int to) {
        k.item, k.use, k.supply, d.a, d.b);
 }
 
-int check_dlm(G& g) {
+int check_dlm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.dlm.n; ++i) {
+    if (i + kFetchAhead < g.dlm.n) fetch_infos(g, g.dlm[i + kFetchAhead]);
     const Dlm& d = g.dlm[i];
     dlm_owner(c, AT, d);
     if (c.in_or_none(AT, d.dls, g.dls.n) && d.dls != -1) {
@@ -725,9 +810,8 @@ int check_dlm(G& g) {
     c.in_or_none(AT, d.topdlm2, g.dlm2.n);
     c.in_or_none(AT, d.topdlm3, g.dlm3.n);
     if (d.topdlm2 == -1 && d.topdlm3 == -1) c.fail(AT, -1);
-    const DlmCodes codes(g, d);
     auto visit = [&](const Dlm2& p, const Dlm2* q) {
-      check_follows(c, AT, p, q, [&](int from, int to) { dlm_overlap(c, codes, from, to); });
+      check_follows(c, AT, p, q, [&](int from, int to) { dlm_overlap(c, d, from, to); });
       dlm_terms(c, AT, p.t);
     };
     walk_periods(c, AT, g.dlm2, d.topdlm2, i, &Dlm2::dlm, visit);
@@ -786,10 +870,11 @@ void fls_overlap(Chk& c, const char* item, const char* shop, int from, int to) {
        item, shop, d.a, d.b);
 }
 
-void dls_overlap(Chk& c, const DlmCodes& k, int from, int to) {
+void dls_overlap(Chk& c, const Dlm& m, int from, int to) {
   c.found();
   static ZBudget b0140;
   if (!b0140.take()) return;
+  const DlmCodes k(c.g, m);
   Days d(c.g, from, to);
   ZMSG(c.g, "zdchktbl 0140 (%s) (%s) (%s) (%s..%s)\n",
        "入荷ロットまとめの品目(%s)使用ショップ(%s)供給ショップ(%s)"
@@ -797,7 +882,7 @@ void dls_overlap(Chk& c, const DlmCodes& k, int from, int to) {
        k.item, k.use, k.supply, d.a, d.b);
 }
 
-int check_fls(G& g) {
+int check_fls(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.fls.n; ++i) {
     const Fls& h = g.fls[i];
@@ -819,16 +904,16 @@ int check_fls(G& g) {
   return c.result();
 }
 
-int check_dls(G& g) {
+int check_dls(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.dls.n; ++i) {
     const Dls& h = g.dls[i];
     const Dlm none;
     const bool master_ok = c.in(AT, h.dlm, g.dlm.n);
     if (master_ok) dlm_owner(c, AT, g.dlm[h.dlm]);
-    const DlmCodes codes(g, master_ok ? g.dlm[h.dlm] : none);
+    const Dlm& master = master_ok ? g.dlm[h.dlm] : none;
     auto visit = [&](const LotRule& p, const LotRule* q) {
-      check_follows(c, AT, p, q, [&](int from, int to) { dls_overlap(c, codes, from, to); });
+      check_follows(c, AT, p, q, [&](int from, int to) { dls_overlap(c, master, from, to); });
       lot_fields(c, AT, p, true);
     };
     walk_periods(c, AT, g.dls2, h.topdls2, i, &LotRule::head, visit);
@@ -886,7 +971,7 @@ void cap_last_period(Chk& c, const Cap& p, const char* code) {
        "能力マスタの能力コード(%s)の有効期間[%s～%s]のデータが抜けています。\n", code, d.a, d.b);
 }
 
-int check_cpm(G& g) {
+int check_cpm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.cpm.n; ++i) {
     const char* code = code_of(g.cpm, i);
@@ -938,7 +1023,7 @@ void tpm_overlap(Chk& c, const char* use, const char* supply, int from, int to) 
        use, supply, d.a, d.b);
 }
 
-int check_tpm(G& g) {
+int check_tpm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.tpm.n; ++i) {
     const Tpm& t = g.tpm[i];
@@ -957,7 +1042,7 @@ int check_tpm(G& g) {
 
 // ------------------------------------------------------- 11 to 14 groups
 
-int check_grm(G& g) {
+int check_grm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.grm.n; ++i) {
     const Grm& m = g.grm[i];
@@ -970,7 +1055,7 @@ int check_grm(G& g) {
   return c.result();
 }
 
-int check_igm(G& g) {
+int check_igm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.igm.n; ++i) {
     const Igm& m = g.igm[i];
@@ -986,7 +1071,7 @@ int check_igm(G& g) {
   return c.result();
 }
 
-int check_sgm(G& g) {
+int check_sgm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.sgm.n; ++i) {
     const Sgm& m = g.sgm[i];
@@ -1002,7 +1087,7 @@ int check_sgm(G& g) {
   return c.result();
 }
 
-int check_isg(G& g) {
+int check_isg(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.isg.n; ++i) {
     const Isg& m = g.isg[i];
@@ -1018,7 +1103,7 @@ int check_isg(G& g) {
 
 // ------------------------------------------------------ 15 use-up rows
 
-int check_ubm(G& g) {
+int check_ubm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.ubm.n; ++i) {
     const Ubm& u = g.ubm[i];
@@ -1075,7 +1160,7 @@ void offset_test(Chk& c, int site, const Bom& b, int ifsh) {
        child, b.mv_tim, parent, shop, p.stdlt);
 }
 
-int check_bom(G& g) {
+int check_bom(G& g, const ItemInfos& infos) {
   Chk c(g);
   for (int i = 0; i < g.bom.n; ++i) {
     const Bom& b = g.bom[i];
@@ -1094,8 +1179,13 @@ int check_bom(G& g) {
     if (!shop_ok || !parent_ok || !child_ok) continue;
     if (b.shm == -1) {
       if (b.mv_tim > 0) {
-        walk(c, kSilent, g.fsh, g.itm[b.oy].topfsh, &Fsh::nextitm,
-             [&](int f, const Fsh&) { offset_test(c, AT, b, f); });
+        auto test = [&](int f) { offset_test(c, AT, b, f); };
+        if (infos.fsh.packed()) {
+          infos.fsh.each(b.oy, test);
+        } else {
+          walk(c, kSilent, g.fsh, g.itm[b.oy].topfsh, &Fsh::nextitm,
+               [&](int f, const Fsh&) { test(f); });
+        }
       }
       if (b.useup == 1) {
         c.in(AT, g.itm[b.ko].topnewubm, g.ubm.n);
@@ -1105,10 +1195,12 @@ int check_bom(G& g) {
       continue;
     }
     c.is(AT, g.shm[b.shm].bm, 1);
-    const int t = zfGetTsh(g, b.ko, b.shm, -1);
+    const int t =
+        infos.tsh.clean(b.ko) ? infos.tsh.at_shop(b.ko, b.shm) : zfGetTsh(g, b.ko, b.shm, -1);
     const bool tsh_ok = c.in_always(AT, t, g.tsh.n);
     if (b.mv_tim > 0) {
-      const int f = zfGetFsh(g, b.oy, b.shm, -1);
+      const int f =
+          infos.fsh.clean(b.oy) ? infos.fsh.at_shop(b.oy, b.shm) : zfGetFsh(g, b.oy, b.shm, -1);
       if (c.in_always(AT, f, g.fsh.n)) offset_test(c, AT, b, f);
     }
     if (!tsh_ok) continue;
@@ -1135,7 +1227,7 @@ void check_owner_info(Chk& c, int tsh, int fsh) {
   }
 }
 
-int check_onh(G& g) {
+int check_onh(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.onh.n; ++i) {
     const Onh& o = g.onh[i];
@@ -1147,7 +1239,7 @@ int check_onh(G& g) {
   return c.result();
 }
 
-int check_saf(G& g) {
+int check_saf(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.saf.n; ++i) {
     const Saf& s = g.saf[i];
@@ -1162,7 +1254,7 @@ int check_saf(G& g) {
   return c.result();
 }
 
-int check_odm(G& g) {
+int check_odm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.odm.n; ++i) {
     const Odm& o = g.odm[i];
@@ -1183,7 +1275,7 @@ int check_odm(G& g) {
   return c.result();
 }
 
-int check_rod(G& g) {
+int check_rod(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.rod.n; ++i) {
     const Rod& r = g.rod[i];
@@ -1205,7 +1297,7 @@ int check_rod(G& g) {
   return c.result();
 }
 
-int check_pln(G& g) {
+int check_pln(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.pln.n; ++i) {
     const Pln& p = g.pln[i];
@@ -1227,7 +1319,7 @@ int check_pln(G& g) {
   return c.result();
 }
 
-int check_fto(G& g) {
+int check_fto(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.fto.n; ++i) {
     const Fto& f = g.fto[i];
@@ -1251,7 +1343,7 @@ int check_fto(G& g) {
   return c.result();
 }
 
-int check_opo(G& g) {
+int check_opo(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.opo.n; ++i) {
     const Opo& o = g.opo[i];
@@ -1282,7 +1374,8 @@ int check_opo(G& g) {
 }  // namespace
 
 int zdchktbl(G& g) {
-  using Check = int (*)(G&);
+  const ItemInfos infos(g);
+  using Check = int (*)(G&, const ItemInfos&);
   static constexpr Check kChecks[] = {
       check_org, check_itm, check_shm, check_fsh, check_tsh, check_dlm, check_fls, check_dls,
       check_cpm, check_tpm, check_grm, check_igm, check_sgm, check_isg, check_ubm, check_bom,
@@ -1290,7 +1383,7 @@ int zdchktbl(G& g) {
   };
   int rc = 0;
   for (Check check : kChecks) {
-    if (int r = check(g); r != 0) rc = r;
+    if (int r = check(g, infos); r != 0) rc = r;
   }
   return rc;
 }

@@ -661,3 +661,71 @@ TEST_F(ChkFixture, BrokenOrderChainsAreReportedAsWalked) {
     }
   }
 }
+
+// The searches for an item's use-shop or supply-shop info at a shop find
+// what walking the item's chain finds, also where the chain is broken: the
+// members before the break count, a walk that reports still reports.
+struct ItemChainCase {
+  const char* name;
+  void (*breaks)(World& w, int a, int b, int f);
+  const char* error;  // a text the error file holds, "" for none of 0010..0110
+  const char* line;   // a text the log holds
+};
+
+const ItemChainCase kItemChainCases[] = {
+    {"the child's use-shop chain runs into itself",
+     [](World& w, int, int b, int) {
+       const int t = w.g.itm[b].toptsh;
+       w.g.tsh[t].nextitm = t;
+     },
+     "", "CHKA"},
+    {"the child's use-shop chain starts outside the table",
+     [](World& w, int, int b, int) { w.g.itm[b].toptsh = 7; }, "zdchktbl 0020 (A) (F) (B)", "y(7)"},
+    {"two items share a use-shop info",
+     [](World& w, int a, int b, int) {
+       const int c = w.item("C");
+       w.g.itm[c].toptsh = w.g.itm[b].toptsh;
+       w.bom(-1, a, c);
+     },
+     "", "CHKB"},
+    {"the parent's supply-shop chain starts outside the table",
+     [](World& w, int a, int, int) { w.g.itm[a].topfsh = 9; }, "zdchktbl 0100 (B) (F)", "y(9)"},
+    {"a shop row's child with a use-shop chain outside the table",
+     [](World& w, int a, int, int f) {
+       const int c = w.item("C");
+       w.tsh(c, f);
+       w.bom(f, a, c);
+       w.g.itm[c].toptsh = 8;
+     },
+     "zdchktbl 0010 (A) (F) (C)", "zf1sub.cpp("},
+};
+
+TEST_F(ChkFixture, ItemInfoSearchesFindWhatTheWalkFinds) {
+  for (const ItemChainCase& k : kItemChainCases) {
+    SCOPED_TRACE(k.name);
+    World world;
+    const int ia = world.item("A");
+    const int ib = world.item("B");
+    const int sf = world.shop("F", 1);
+    const int sv = world.shop("V", 3);
+    world.fsh(ia, sf);
+    const int ifb = world.fsh(ib, sv);
+    const int itb = world.tsh(ib, sf);
+    world.dlm(ifb, itb);
+    world.bom(-1, ia, ib);
+    write_file(kLogName, "");
+    write_file(kErrName, "");
+    ASSERT_EQ(zdchktbl(world.g), 0) << read_file(kLogName);
+    k.breaks(world, ia, ib, sf);
+    zvrn_reset_budgets();
+    EXPECT_EQ(zdchktbl(world.g), 1);
+    const std::string e = read_file(kErrName);
+    const std::string l = read_file(kLogName);
+    if (k.error[0] == '\0') {
+      EXPECT_EQ(e.find("zdchktbl 0"), std::string::npos) << e;
+    } else {
+      EXPECT_NE(e.find(k.error), std::string::npos) << e;
+    }
+    EXPECT_NE(l.find(k.line), std::string::npos) << l;
+  }
+}
