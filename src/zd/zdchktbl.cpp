@@ -127,6 +127,16 @@ void walk(Chk& c, int site, const Vrnvect<Rec>& t, int head, int32_t Rec::*next,
   }
 }
 
+// A check reads, for each row, records that sit anywhere in other large
+// tables; they are fetched for the row kFetchAhead rows ahead. (Always
+// inlined: GCC takes a function whose only effect is a prefetch for a pure
+// one and drops its call.)
+constexpr int kFetchAhead = 8;
+template <class Rec>
+[[gnu::always_inline]] inline void fetch(const Vrnvect<Rec>& t, int i) {
+  if (t.valid(i)) __builtin_prefetch(&t.v[i]);
+}
+
 // Whether walking the chains of members from every owner's head (as walk()
 // does) would find nothing to report: each member inside its table, each
 // naming its owner in owner_of and passing sound(), and no chain running into
@@ -139,8 +149,16 @@ void walk(Chk& c, int site, const Vrnvect<Rec>& t, int head, int32_t Rec::*next,
 template <class Owner, class Rec, class Sound>
 bool owned_chains_sound(const Vrnvect<Owner>& owners, int32_t Owner::*head, const Vrnvect<Rec>& t,
                         int32_t Rec::*next, int32_t Rec::*owner_of, Sound sound) {
+  // One pass over the member records (the large table) copies the two links
+  // and tests the members on an owner's chain; the rest reads the copies.
   std::vector<int32_t> owner(static_cast<size_t>(t.n));
-  for (int j = 0; j < t.n; ++j) owner[j] = t.v[j].*owner_of;
+  std::vector<int32_t> next_of(static_cast<size_t>(t.n));
+  for (int j = 0; j < t.n; ++j) {
+    const Rec& r = t.v[j];
+    owner[j] = r.*owner_of;
+    next_of[j] = r.*next;
+    if (owner[j] >= 0 && owner[j] < owners.n && !sound(r)) return false;
+  }
   std::vector<uint8_t> reached(static_cast<size_t>(t.n), 0);
   auto link = [&](int from_owner, int to) {
     if (to == -1) return true;
@@ -153,7 +171,7 @@ bool owned_chains_sound(const Vrnvect<Owner>& owners, int32_t Owner::*head, cons
   }
   for (int j = 0; j < t.n; ++j) {
     if (owner[j] < 0 || owner[j] >= owners.n) continue;  // on no owner's chain
-    if (!sound(t.v[j]) || !link(owner[j], t.v[j].*next)) return false;
+    if (!link(owner[j], next_of[j])) return false;
   }
   return true;
 }
@@ -211,6 +229,10 @@ class PackedChains {
       if (members_[k].shop == shop) return members_[k].index;
     }
     return -1;
+  }
+  // Fetches the owner's run ahead of a search (owner valid).
+  [[gnu::always_inline]] void fetch_run(int owner) const {
+    if (packed_) __builtin_prefetch(members_.data() + start_[owner]);
   }
   // visit(index) for each member of the owner's run (packed, owner valid).
   template <class Visit>
@@ -763,16 +785,6 @@ void dlm_owner(Chk& c, int site, const Dlm& d) {
   if (c.in(site + 4, d.tsh, g.tsh.n)) c.in(site + 5, g.tsh[d.tsh].shm, g.shm.n);
 }
 
-// A supply master's two infos sit anywhere in their tables: they are fetched
-// kFetchAhead masters before the check of the master reads them. (Always
-// inlined: GCC takes a function whose only effect is a prefetch for a pure
-// one and drops its call.)
-constexpr int kFetchAhead = 8;
-[[gnu::always_inline]] inline void fetch_infos(const G& g, const Dlm& d) {
-  if (g.fsh.valid(d.fsh)) __builtin_prefetch(&g.fsh.v[d.fsh]);
-  if (g.tsh.valid(d.tsh)) __builtin_prefetch(&g.tsh.v[d.tsh]);
-}
-
 // Item, use-shop and supply-shop codes of a supply master (empty when absent).
 struct DlmCodes {
   const char* item;
@@ -800,7 +812,12 @@ void dlm_overlap(Chk& c, const Dlm& m, int from, int to) {
 int check_dlm(G& g, const ItemInfos&) {
   Chk c(g);
   for (int i = 0; i < g.dlm.n; ++i) {
-    if (i + kFetchAhead < g.dlm.n) fetch_infos(g, g.dlm[i + kFetchAhead]);
+    if (i + kFetchAhead < g.dlm.n) {
+      const Dlm& ahead = g.dlm[i + kFetchAhead];
+      fetch(g.fsh, ahead.fsh);
+      fetch(g.tsh, ahead.tsh);
+      fetch(g.dlm2, ahead.topdlm2);
+    }
     const Dlm& d = g.dlm[i];
     dlm_owner(c, AT, d);
     if (c.in_or_none(AT, d.dls, g.dls.n) && d.dls != -1) {
@@ -1163,6 +1180,14 @@ void offset_test(Chk& c, int site, const Bom& b, int ifsh) {
 int check_bom(G& g, const ItemInfos& infos) {
   Chk c(g);
   for (int i = 0; i < g.bom.n; ++i) {
+    if (i + kFetchAhead < g.bom.n) {
+      const Bom& ahead = g.bom[i + kFetchAhead];
+      if (ahead.shm == -1) {
+        fetch(g.itm, ahead.ko);
+      } else if (g.itm.valid(ahead.ko)) {
+        infos.tsh.fetch_run(ahead.ko);
+      }
+    }
     const Bom& b = g.bom[i];
     c.range(AT, 0, b.unreached, 1);
     if (b.unreached) continue;
