@@ -336,9 +336,18 @@ void write_plans(G& g, ResultFile& out) {
   }
 }
 
+// Every use-shop row's supply masters are visited, most with no move at all:
+// a row's first master is fetched kMastersAhead rows ahead, and a master's
+// supply shop is read only when the master has moves.
+constexpr int kMastersAhead = 8;
+
 void write_moves(G& g, ResultFile& out) {
   int lineno = 0;
   for (int i = 0; i < g.tsh.n; ++i) {
+    if (i + kMastersAhead < g.tsh.n) {
+      const int ahead = g.tsh[i + kMastersAhead].topdlm;
+      if (g.dlm.valid(ahead)) __builtin_prefetch(&g.dlm.v[ahead]);
+    }
     const Tsh& tsh = g.tsh[i];
     for (int m = tsh.topdlm; m != -1; m = g.dlm[m].nexttsh) {
       if (!g.dlm.valid(m)) {
@@ -346,6 +355,7 @@ void write_moves(G& g, ResultFile& out) {
         break;
       }
       const Dlm& dlm = g.dlm[m];
+      if (dlm.idrp2 == -1) continue;
       const int supply_shop = g.fsh.valid(dlm.fsh) ? g.fsh[dlm.fsh].shm : -1;
       for (int k = dlm.idrp2; k != -1; k = g.drp2[k].inext) {
         if (!g.drp2.valid(k)) {

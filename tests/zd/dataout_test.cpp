@@ -216,6 +216,31 @@ TEST_F(Output, PlannedMoveLines) {
   EXPECT_EQ(g.drp2[first].outline, 2);
 }
 
+// Masters without moves are passed over; a broken master chain ends its row
+// with a CHK line and the rows after it are still written.
+TEST_F(Output, MovesOfEveryRowAfterMastersWithoutMoves) {
+  zvrn_openlog(kLogName);
+  add_odm("R1", kOdmRod, 0);
+  const int itsh = g.dlm[idlm].tsh;
+  Dlm empty;
+  empty.itm = 0;
+  empty.fsh = ifsh;
+  empty.tsh = itsh;
+  empty.nexttsh = g.tsh[itsh].topdlm;
+  g.tsh[itsh].topdlm = g.dlm.push_back(empty);  // before the master with moves
+  add_drp2(0, 40, 30, 28);
+  Tsh broken = g.tsh[itsh];
+  broken.topdlm = 77;
+  g.tsh.push_back(broken);
+  Tsh after = g.tsh[itsh];
+  g.tsh.push_back(after);
+  ASSERT_EQ(zdataout(g), 0);
+  const std::string line =
+      "\t\tA\t\tW\t2\tF\t1\t40\t0\t20250126\t20250124\t        \t0\t\t\t\tR1\r\n";
+  EXPECT_EQ(ftod(), std::string(kFtodHead) + "1" + line + "2" + line);
+  EXPECT_NE(read_file(kLogName).find("y(77)"), std::string::npos);
+}
+
 TEST_F(Output, FileThatCannotBeCreatedFailsTheRun) {
   g.sys.outdir = "missing";
   EXPECT_EQ(zdataout(g), -1);
