@@ -239,10 +239,11 @@ int add_period(G& g, char** f, int item, int ifsh, int itsh, int idlm, const Dlm
 
 // Setting kind 2: supply reserved for one order number.
 int add_order_entry(G& g, char** f, int item, int ifsh, int itsh, int idlm, const DlmTerms& t) {
-  int iodm = zdOdmFind(g, f[13]);
+  const Chash3gSpot number = zdOdmSpot(g, f[13]);
+  int iodm = zdOdmFind(g, number);
   if (iodm < 0) {
     bool hash_failed = false;
-    iodm = zdOdmAdd(g, f[13], &hash_failed);
+    iodm = zdOdmAdd(g, number, &hash_failed);
     if (hash_failed) {
       ZINERR(g, "zdatardfro 0050 (%s:%d) (%s)\n",
              "供給マスタファイル(%s:%d)の製番／受注オーダNo(%s)のハッシュ表登録エラー\n",

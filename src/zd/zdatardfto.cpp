@@ -88,7 +88,8 @@ int zadFTORDER01(G& g, char** f) {
   if (open < kZdMinQty) return 0;
   if (zdOrderFlag(g, f[11], "完了フラグ") == 1) return 0;
 
-  int iodm = zdOdmFind(g, f[1]);
+  const Chash3gSpot number = zdOdmSpot(g, f[1]);
+  int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;
   if (duplicate) {
     ZINERR(g, "zdatardfto 0010 (%s:%d) (%s)\n",
@@ -122,7 +123,7 @@ int zadFTORDER01(G& g, char** f) {
 
   if (iodm < 0) {
     bool hash_failed = false;
-    iodm = zdOdmAdd(g, f[1], &hash_failed);
+    iodm = zdOdmAdd(g, number, &hash_failed);
     if (hash_failed) {
       ZINERR(g, "zdatardfto 0070 (%s:%d) (%s)\n",
              "入出庫予定ファイル(%s:%d)の発注オーダNo(%s)のハッシュ表登録エラー\n", g.fpath.c_str(),

@@ -18,7 +18,8 @@ int zadMPSPLAN01(G& g, char** f) {
   if (open < kZdMinQty) return 0;
   if (zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
 
-  int iodm = zdOdmFind(g, f[1]);
+  const Chash3gSpot number = zdOdmSpot(g, f[1]);
+  int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;
   if (duplicate) {
     ZINERR(g, "zdatardmps 0010 (%s:%d) (%s)\n",
@@ -55,7 +56,7 @@ int zadMPSPLAN01(G& g, char** f) {
   const bool reserved = iodm >= 0;
   if (iodm < 0) {
     bool hash_failed = false;
-    iodm = zdOdmAdd(g, f[1], &hash_failed);
+    iodm = zdOdmAdd(g, number, &hash_failed);
     if (hash_failed) {
       ZINERR(g, "zdatardmps 0040 (%s:%d) (%s)\n",
              "見込み生産情報ファイル(%s:%d)の製番(%s)のハッシュ表登録エラー\n", g.fpath.c_str(),

@@ -103,7 +103,8 @@ int zadOPENODER01(G& g, char** f) {
   if (open < kZdMinQty) return 0;
   if (zdOrderFlag(g, f[14], "完了フラグ") == 1) return 0;
 
-  int iodm = zdOdmFind(g, f[1]);
+  const Chash3gSpot number = zdOdmSpot(g, f[1]);
+  int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;
   if (duplicate) {
     ZINERR(g, "zdatardope 0010 (%s:%d) (%s)\n",
@@ -133,7 +134,7 @@ int zadOPENODER01(G& g, char** f) {
 
   if (iodm < 0) {
     bool hash_failed = false;
-    iodm = zdOdmAdd(g, f[1], &hash_failed);
+    iodm = zdOdmAdd(g, number, &hash_failed);
     if (hash_failed) {
       ZINERR(g, "zdatardope 0040 (%s:%d) (%s)\n",
              "製造オーダ情報ファイル(%s:%d)の製造オーダNo(%s)のハッシュ表登録エラー\n",

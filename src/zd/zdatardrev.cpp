@@ -12,20 +12,25 @@ constexpr int kFields = 14;
 }  // namespace
 
 int zadREVORDER01(G& g, char** f) {
+  // The row's three codes are placed in their indexes first: their buckets
+  // are fetched together while the quantities are read.
+  const Chash3gSpot number = zdOdmSpot(g, f[1]);
+  const Chash3gSpot item_code = chash3g_spot(g.h_itm, f[2], 0);
+  const Chash3gSpot shop_code = chash3g_spot(g.h_shm, f[4], 0);
   double qty = 0, open = 0;
   zdOrderQty(g, f[5], f[6], &qty, &open);
   if (open < kZdMinQty) return 0;
   if (zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
 
-  int iodm = zdOdmFind(g, f[1]);
+  int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;
   if (duplicate) {
     ZINERR(g, "zdatardrev 0010 (%s:%d) .(%s)\n",
            "受注オーダ情報ファイル(%s:%d)の受注オーダNo.(%s)が重複しています\n", g.fpath.c_str(),
            g.lineno, f[1]);
   }
-  const int item = chash3g_find(g.h_itm, f[2]);
-  const int shop = chash3g_find(g.h_shm, f[4]);
+  const int item = chash3g_find_at(g.h_itm, item_code);
+  const int shop = chash3g_find_at(g.h_shm, shop_code);
   if (item < 0) {
     ZINERR(g, "zdatardrev 0020 (%s:%d) (%s)\n",
            "受注オーダ情報ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
@@ -54,7 +59,7 @@ int zadREVORDER01(G& g, char** f) {
   const bool reserved = iodm >= 0;
   if (iodm < 0) {
     bool hash_failed = false;
-    iodm = zdOdmAdd(g, f[1], &hash_failed);
+    iodm = zdOdmAdd(g, number, &hash_failed);
     if (hash_failed) {
       ZINERR(g, "zdatardrev 0040 (%s:%d) (%s)\n",
              "受注オーダファイル(%s:%d)の受注オーダNo(%s)のハッシュ表登録エラー\n", g.fpath.c_str(),

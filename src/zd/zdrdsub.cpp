@@ -42,15 +42,15 @@ int zdDayPlus(const G& g, int day, long long days) {
   return static_cast<int>(sum);
 }
 
-int zdOdmFind(const G& g, const char* code) { return chash3g_find(g.h_odm, code); }
+int zdOdmFind(const G& g, const Chash3gSpot& code) { return chash3g_find_at(g.h_odm, code); }
 
-int zdOdmAdd(G& g, const char* code, bool* hash_failed) {
+int zdOdmAdd(G& g, const Chash3gSpot& code, bool* hash_failed) {
   Odm odm;
   odm.kind = kOdmFromtomOnly;
   odm.pos = -1;
   odm.prio = 9999999;
   odm.nosup = 0;
-  const int rc = chash3g_add(g.h_odm, code, 0, static_cast<uint32_t>(g.odm.n), &odm.code);
+  const int rc = chash3g_add_at(g.h_odm, code, static_cast<uint32_t>(g.odm.n), &odm.code);
   *hash_failed = rc < 0;
   if (rc < 0) return rc;
   return g.odm.push_back(odm);

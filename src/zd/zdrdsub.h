@@ -31,13 +31,18 @@ ZdPeriod zdReadPeriod(G& g, const char* tbgn, const char* tend, int* bgn, int* e
 // day + days, kept within 0..g.endtd (days may be any value a parser left).
 int zdDayPlus(const G& g, int day, long long days);
 
-// Order-number master. zdOdmFind gives the g.odm index of code or -1;
-// zdOdmAdd registers a new code with the next index and appends its record
-// (kind -1, position -1, priority 9999999, no order-number supply master).
-// Returns the index, or a negative code; *hash_failed tells whether the code
-// could not be registered (the caller reports that in its file's words).
-int zdOdmFind(const G& g, const char* code);
-int zdOdmAdd(G& g, const char* code, bool* hash_failed);
+// Order-number master. zdOdmSpot takes the place of a code in the index
+// once (and starts fetching it), for a lookup and a later registration;
+// zdOdmFind gives the g.odm index of the code or -1; zdOdmAdd registers a new
+// code with the next index and appends its record (kind -1, position -1,
+// priority 9999999, no order-number supply master). Returns the index, or a
+// negative code; *hash_failed tells whether the code could not be registered
+// (the caller reports that in its file's words).
+inline Chash3gSpot zdOdmSpot(const G& g, const char* code) {
+  return chash3g_spot(g.h_odm, code, 0);
+}
+int zdOdmFind(const G& g, const Chash3gSpot& code);
+int zdOdmAdd(G& g, const Chash3gSpot& code, bool* hash_failed);
 
 // Quantity rules of an order row: 命令数 (mandatory, >= 0.00001) and 完成数
 // (>= 0, default 0). Returns the open quantity (命令数 - 完成数) in *open and

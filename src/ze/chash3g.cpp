@@ -20,15 +20,33 @@ constexpr uint32_t kSizes[] = {3,      8179,    16381,   32749,   65371,   13105
 constexpr int kNumSizes = sizeof kSizes / sizeof kSizes[0];
 constexpr size_t kEntryHeader = offsetof(Chash3gEntry, key);
 
+// An entry reference is 1 + the block number * 4,096 + the entry's offset in
+// its block / 8 (entries start on 8 bytes), so it fits 32 bits while the
+// block number stays below kMaxBlocks; 0 is no entry.
+constexpr int kOffsetBits = 12;
+constexpr uint32_t kOffsetMask = (1u << kOffsetBits) - 1;
+constexpr int32_t kMaxBlocks = (1 << (32 - kOffsetBits)) - 1;
+static_assert(kBlockData / 8 == 1 << kOffsetBits);
+
 }  // namespace
 
 struct Chash3gBlock {
-  Chash3gBlock* prev;  // older block
-  int32_t used;        // bytes of data in use, set when a newer block follows
+  int32_t used;  // bytes of data in use, set when a newer block follows
   alignas(8) char data[kBlockData];
 };
 
 namespace {
+
+uint32_t entry_ref(int32_t block, size_t off) {
+  return ((static_cast<uint32_t>(block) << kOffsetBits) | static_cast<uint32_t>(off >> 3)) + 1;
+}
+
+Chash3gEntry* entry_at(const Chash3g& h, uint32_t ref) {
+  if (ref == 0) return nullptr;
+  --ref;
+  char* data = h.blocks[ref >> kOffsetBits]->data;
+  return reinterpret_cast<Chash3gEntry*>(data + (static_cast<size_t>(ref & kOffsetMask) << 3));
+}
 
 void build_multipliers(Chash3g& h) {
   h.mult[0] = 1;
@@ -62,18 +80,32 @@ uint32_t hash_key(const Chash3g& h, const char* key, int keylen, int* len) {
   return sum % h.nbucket;
 }
 
-void free_chain(Chash3gBlock* b) {
-  while (b != nullptr) {
-    Chash3gBlock* p = b->prev;
-    std::free(b);
-    b = p;
+// The bucket of the spot's key in h as it is now: the spot's own when h has
+// not grown since it was taken.
+uint32_t spot_bucket(const Chash3g& h, const Chash3gSpot& s, int* len) {
+  if (s.len >= 0 && s.nbucket == h.nbucket) {
+    *len = s.len;
+    return s.bucket;
   }
+  return hash_key(h, s.key, s.keylen, len);
+}
+
+const Chash3gEntry* find_entry(const Chash3g& h, uint32_t k, const char* key, int len) {
+  for (const Chash3gEntry* e = entry_at(h, h.buckets[k]); e != nullptr; e = e->next) {
+    if (e->keylen == len && std::memcmp(e->key, key, static_cast<size_t>(len)) == 0) return e;
+  }
+  return nullptr;
 }
 
 // The offset of the entry after the one at off: entries lie one after the
 // other in a key block, each starting on 8 bytes.
 size_t next_entry(size_t off, const Chash3gEntry* e) {
   return (off + kEntryHeader + e->keylen + 1 + 7) & ~static_cast<size_t>(7);
+}
+
+void link_entry(Chash3g& h, Chash3gEntry* e, uint32_t ref, uint32_t k) {
+  e->next = entry_at(h, h.buckets[k]);
+  h.buckets[k] = ref;
 }
 
 // Puts every entry of the key blocks in front of its bucket's chain. The
@@ -83,35 +115,34 @@ size_t next_entry(size_t off, const Chash3gEntry* e) {
 void relink_entries(Chash3g& h) {
   constexpr int kAhead = 16;  // entries whose bucket is being fetched
   Chash3gEntry* pending[kAhead];
+  uint32_t ref[kAhead];
   uint32_t bucket[kAhead];
   int n = 0;
-  auto link = [&h](Chash3gEntry* e, uint32_t k) {
-    e->next = h.buckets[k];
-    h.buckets[k] = e;
-  };
-  for (Chash3gBlock* b = h.block; b != nullptr; b = b->prev) {
-    const size_t used = b == h.block ? static_cast<size_t>(h.blockoff) : b->used;
+  for (int32_t b = 0; b <= h.cur; ++b) {
+    const size_t used = b == h.cur ? static_cast<size_t>(h.blockoff) : h.blocks[b]->used;
     for (size_t off = 0; off < used;) {
-      auto* e = reinterpret_cast<Chash3gEntry*>(b->data + off);
-      off = next_entry(off, e);
+      auto* e = reinterpret_cast<Chash3gEntry*>(h.blocks[b]->data + off);
       const uint32_t k = hash_of(h, e->key, e->keylen);
       __builtin_prefetch(&h.buckets[k], 1);
       const int slot = n % kAhead;
-      if (n >= kAhead) link(pending[slot], bucket[slot]);
+      if (n >= kAhead) link_entry(h, pending[slot], ref[slot], bucket[slot]);
       pending[slot] = e;
+      ref[slot] = entry_ref(b, off);
       bucket[slot] = k;
       ++n;
+      off = next_entry(off, e);
     }
   }
-  for (int i = n > kAhead ? n - kAhead : 0; i < n; ++i)
-    link(pending[i % kAhead], bucket[i % kAhead]);
+  for (int i = n > kAhead ? n - kAhead : 0; i < n; ++i) {
+    link_entry(h, pending[i % kAhead], ref[i % kAhead], bucket[i % kAhead]);
+  }
 }
 
 // Moves every entry into a bucket array of the next size.
 int grow(Chash3g& h) {
   if (h.step + 1 >= kNumSizes) return kHashFull;
   uint32_t nb = kSizes[h.step + 1];
-  auto** nbk = static_cast<Chash3gEntry**>(std::calloc(nb, sizeof(Chash3gEntry*)));
+  auto* nbk = static_cast<uint32_t*>(std::calloc(nb, sizeof(uint32_t)));
   if (nbk == nullptr) return kHashNoMemory;
   std::free(h.buckets);
   h.buckets = nbk;
@@ -122,24 +153,37 @@ int grow(Chash3g& h) {
   return 0;
 }
 
-// Room for an entry of `bytes` bytes in the current key block.
-char* entry_room(Chash3g& h, size_t bytes) {
-  size_t off = (static_cast<size_t>(h.blockoff) + 7) & ~static_cast<size_t>(7);
-  if (h.block == nullptr || off + bytes > kBlockData) {
-    Chash3gBlock* b = h.freeblocks;
-    if (b != nullptr) {
-      h.freeblocks = b->prev;
-    } else {
-      b = static_cast<Chash3gBlock*>(std::malloc(sizeof(Chash3gBlock)));
-      if (b == nullptr) return nullptr;
+// The next key block to fill: one kept from before a clear, or a new one.
+bool next_block(Chash3g& h) {
+  if (h.cur + 1 >= h.nblock) {
+    if (h.nblock >= kMaxBlocks) return false;
+    if (h.nblock == h.blockcap) {
+      const int32_t cap = h.blockcap == 0 ? 16 : 2 * h.blockcap;
+      void* p = std::realloc(h.blocks, static_cast<size_t>(cap) * sizeof(Chash3gBlock*));
+      if (p == nullptr) return false;
+      h.blocks = static_cast<Chash3gBlock**>(p);
+      h.blockcap = cap;
     }
-    if (h.block != nullptr) h.block->used = h.blockoff;
-    b->prev = h.block;
-    h.block = b;
+    auto* b = static_cast<Chash3gBlock*>(std::malloc(sizeof(Chash3gBlock)));
+    if (b == nullptr) return false;
+    h.blocks[h.nblock++] = b;
+  }
+  if (h.cur >= 0) h.blocks[h.cur]->used = h.blockoff;
+  ++h.cur;
+  return true;
+}
+
+// Room for an entry of `bytes` bytes in the current key block; *ref receives
+// its reference.
+char* entry_room(Chash3g& h, size_t bytes, uint32_t* ref) {
+  size_t off = (static_cast<size_t>(h.blockoff) + 7) & ~static_cast<size_t>(7);
+  if (h.cur < 0 || off + bytes > kBlockData) {
+    if (!next_block(h)) return nullptr;
     off = 0;
   }
   h.blockoff = static_cast<int32_t>(off + bytes);
-  return h.block->data + off;
+  *ref = entry_ref(h.cur, off);
+  return h.blocks[h.cur]->data + off;
 }
 
 }  // namespace
@@ -148,7 +192,7 @@ int chash3g_open(Chash3g& h) {
   chash3g_destroy(h);
   h.step = 0;
   h.nbucket = kSizes[0];
-  h.buckets = static_cast<Chash3gEntry**>(std::calloc(h.nbucket, sizeof(Chash3gEntry*)));
+  h.buckets = static_cast<uint32_t*>(std::calloc(h.nbucket, sizeof(uint32_t)));
   if (h.buckets == nullptr) return kHashNoMemory;
   build_multipliers(h);
   h.nentry = 0;
@@ -157,60 +201,74 @@ int chash3g_open(Chash3g& h) {
   return 0;
 }
 
-int chash3g_add(Chash3g& h, const char* key, int keylen, uint32_t value, const char** stored) {
+Chash3gSpot chash3g_spot(const Chash3g& h, const char* key, int keylen) {
+  Chash3gSpot s;
+  s.key = key;
+  s.keylen = keylen;
+  if (h.state != 1 || key == nullptr) return s;
+  int len = 0;
+  s.bucket = hash_key(h, key, keylen, &len);
+  s.len = len;
+  s.nbucket = h.nbucket;
+  if (len <= 255) __builtin_prefetch(&h.buckets[s.bucket]);
+  return s;
+}
+
+long long chash3g_lookup_at(const Chash3g& h, const Chash3gSpot& s) {
+  if (h.state != 1 || s.key == nullptr) return kHashClosed;
+  int len = 0;
+  const uint32_t k = spot_bucket(h, s, &len);
+  if (len > 255) return kHashClosed;
+  const Chash3gEntry* e = find_entry(h, k, s.key, len);
+  return e != nullptr ? static_cast<long long>(e->value) : kHashAbsent;
+}
+
+int chash3g_add_at(Chash3g& h, const Chash3gSpot& s, uint32_t value, const char** stored) {
   if (stored != nullptr) *stored = "";
-  if (h.state != 1 || key == nullptr || value == 0xffffffffu) return kHashClosed;
+  if (h.state != 1 || s.key == nullptr || value == 0xffffffffu) return kHashClosed;
   if (2LL * h.nentry >= h.nbucket) {
     if (int rc = grow(h); rc < 0) return rc;
   }
   int len = 0;
-  const uint32_t k = hash_key(h, key, keylen, &len);
+  const uint32_t k = spot_bucket(h, s, &len);
   if (len > 255) return kHashClosed;
-  for (Chash3gEntry* e = h.buckets[k]; e != nullptr; e = e->next) {
-    if (e->keylen == len && std::memcmp(e->key, key, static_cast<size_t>(len)) == 0) {
-      return kHashKeyPresent;
-    }
-  }
+  if (find_entry(h, k, s.key, len) != nullptr) return kHashKeyPresent;
   // One byte more than the key, so a key given with an explicit length still
   // reads as a terminated text.
-  char* room = entry_room(h, kEntryHeader + static_cast<size_t>(len) + 1);
+  uint32_t ref = 0;
+  char* room = entry_room(h, kEntryHeader + static_cast<size_t>(len) + 1, &ref);
   if (room == nullptr) return kHashNoMemory;
   auto* e = reinterpret_cast<Chash3gEntry*>(room);
   e->value = value;
   e->keylen = static_cast<uint8_t>(len);
-  std::memcpy(e->key, key, static_cast<size_t>(len));
+  std::memcpy(e->key, s.key, static_cast<size_t>(len));
   e->key[len] = '\0';
-  e->next = h.buckets[k];
-  h.buckets[k] = e;
+  link_entry(h, e, ref, k);
   ++h.nentry;
   if (stored != nullptr) *stored = e->key;
   return 0;
 }
 
+int chash3g_add(Chash3g& h, const char* key, int keylen, uint32_t value, const char** stored) {
+  Chash3gSpot s;
+  s.key = key;
+  s.keylen = keylen;  // measured by the add, after any growth
+  return chash3g_add_at(h, s, value, stored);
+}
+
 long long chash3g_lookup(const Chash3g& h, const char* key, int keylen) {
-  if (h.state != 1 || key == nullptr) return kHashClosed;
-  int len = 0;
-  const uint32_t k = hash_key(h, key, keylen, &len);
-  if (len > 255) return kHashClosed;
-  for (const Chash3gEntry* e = h.buckets[k]; e != nullptr; e = e->next) {
-    if (e->keylen == len && std::memcmp(e->key, key, static_cast<size_t>(len)) == 0) {
-      return e->value;
-    }
-  }
-  return kHashAbsent;
+  Chash3gSpot s;
+  s.key = key;
+  s.keylen = keylen;
+  return chash3g_lookup_at(h, s);
 }
 
 int chash3g_clear(Chash3g& h) {
   h.state = -1;
-  if (h.buckets != nullptr) std::memset(h.buckets, 0, h.nbucket * sizeof(Chash3gEntry*));
+  if (h.buckets != nullptr) std::memset(h.buckets, 0, h.nbucket * sizeof(uint32_t));
   h.nentry = 0;
-  // The used blocks go to the free list for reuse.
-  while (h.block != nullptr) {
-    Chash3gBlock* p = h.block->prev;
-    h.block->prev = h.freeblocks;
-    h.freeblocks = h.block;
-    h.block = p;
-  }
+  // The blocks stay for reuse, filled again from the first.
+  h.cur = -1;
   h.blockoff = 0;
   if (h.buckets != nullptr) h.state = 1;
   return 0;
@@ -219,10 +277,12 @@ int chash3g_clear(Chash3g& h) {
 void chash3g_destroy(Chash3g& h) {
   std::free(h.buckets);
   h.buckets = nullptr;
-  free_chain(h.block);
-  free_chain(h.freeblocks);
-  h.block = nullptr;
-  h.freeblocks = nullptr;
+  for (int32_t b = 0; b < h.nblock; ++b) std::free(h.blocks[b]);
+  std::free(h.blocks);
+  h.blocks = nullptr;
+  h.nblock = 0;
+  h.blockcap = 0;
+  h.cur = -1;
   h.nbucket = 0;
   h.nentry = 0;
   h.blockoff = 0;
@@ -233,9 +293,6 @@ Chash3gStats chash3g_stats(const Chash3g& h) {
   Chash3gStats s;
   s.nentry = h.nentry;
   s.nbucket = static_cast<int32_t>(h.nbucket);
-  long long blocks = 0;
-  for (const Chash3gBlock* b = h.block; b != nullptr; b = b->prev) ++blocks;
-  for (const Chash3gBlock* b = h.freeblocks; b != nullptr; b = b->prev) ++blocks;
-  s.bytes = 4LL * h.nbucket + 32772LL * blocks + 2080;
+  s.bytes = 4LL * h.nbucket + 32772LL * h.nblock + 2080;
   return s;
 }

@@ -5,6 +5,10 @@
 // text. A key length <= 0 means strlen(key) + 1, so the terminating NUL is part
 // of the key. The bucket count follows a fixed table of primes, growing when
 // twice the entry count reaches it; a cleared index keeps its blocks for reuse.
+//
+// A bucket holds a 32-bit reference to the first entry of its chain (its key
+// block and place in it), so the bucket array, touched at random, takes half
+// the room of an array of pointers.
 #pragma once
 
 #include <cstdint>
@@ -15,19 +19,20 @@ inline constexpr int kHashClosed = -3;      // index closed, or bad argument (ke
 inline constexpr int kHashFull = -4;        // no larger bucket count left
 inline constexpr int kHashNoMemory = -11;   // allocation failed
 
-struct Chash3gEntry;
 struct Chash3gBlock;
 
 struct Chash3g {
-  int state = -1;                      // -1 closed, 1 open
-  Chash3gEntry** buckets = nullptr;    // bucket heads
-  uint32_t nbucket = 0;                // bucket count (a prime of the size table)
-  int32_t nentry = 0;                  // keys stored
-  int32_t step = 0;                    // position of nbucket in the size table
-  int32_t blockoff = 0;                // bytes used in the current key block
-  Chash3gBlock* block = nullptr;       // current key block (linked to the older ones)
-  uint32_t mult[256] = {};             // m[0] = 1, m[i] = m[i-1] * 256 mod nbucket
-  Chash3gBlock* freeblocks = nullptr;  // blocks kept for reuse after a clear
+  int state = -1;                   // -1 closed, 1 open
+  uint32_t* buckets = nullptr;      // bucket heads: 0 empty, else an entry reference
+  uint32_t nbucket = 0;             // bucket count (a prime of the size table)
+  int32_t nentry = 0;               // keys stored
+  int32_t step = 0;                 // position of nbucket in the size table
+  int32_t blockoff = 0;             // bytes used in the current key block
+  int32_t cur = -1;                 // current key block in blocks, -1 none yet
+  int32_t nblock = 0;               // key blocks allocated (in use and kept for reuse)
+  int32_t blockcap = 0;             // room of the blocks array
+  Chash3gBlock** blocks = nullptr;  // key blocks in the order they are filled
+  uint32_t mult[256] = {};          // m[0] = 1, m[i] = m[i-1] * 256 mod nbucket
 };
 
 // Resets h and opens it with 3 buckets. Returns 0 or kHashNoMemory.
@@ -43,6 +48,24 @@ int chash3g_clear(Chash3g& h);
 // Releases buckets and blocks; h is closed afterwards.
 void chash3g_destroy(Chash3g& h);
 
+// Where a key belongs: its length and bucket, computed once, so that a lookup
+// and a later add of the same key share them (the add computes the bucket
+// again only when the index has grown in between). Taking the spots of a
+// row's keys before looking any of them up starts fetching their buckets
+// together. A spot keeps the key pointer: the text must stay in place.
+struct Chash3gSpot {
+  const char* key = nullptr;
+  int32_t keylen = 0;    // as given
+  int32_t len = -1;      // the key's length (256: too long), -1 not measured
+  uint32_t bucket = 0;   // its bucket among nbucket
+  uint32_t nbucket = 0;  // the bucket count when measured, 0 none
+};
+Chash3gSpot chash3g_spot(const Chash3g& h, const char* key, int keylen);
+// As chash3g_lookup and chash3g_add, for the key of a spot of this index.
+[[nodiscard]] long long chash3g_lookup_at(const Chash3g& h, const Chash3gSpot& s);
+[[nodiscard]] int chash3g_add_at(Chash3g& h, const Chash3gSpot& s, uint32_t value,
+                                 const char** stored);
+
 struct Chash3gStats {
   int32_t nentry = 0;
   int32_t nbucket = 0;
@@ -53,5 +76,10 @@ Chash3gStats chash3g_stats(const Chash3g& h);
 // Looks a zero-terminated code up; -1 when absent or the index is closed.
 inline int chash3g_find(const Chash3g& h, const char* code) {
   long long v = chash3g_lookup(h, code, 0);
+  return v < 0 ? -1 : static_cast<int>(v);
+}
+// The same for the code of a spot.
+inline int chash3g_find_at(const Chash3g& h, const Chash3gSpot& s) {
+  long long v = chash3g_lookup_at(h, s);
   return v < 0 ? -1 : static_cast<int>(v);
 }
