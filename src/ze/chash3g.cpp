@@ -6,10 +6,11 @@
 #include <cstring>
 
 struct Chash3gEntry {
-  Chash3gEntry* next;  // next entry of the same bucket
-  uint32_t value;      // the record index
-  uint8_t keylen;      // 1..255
-  char key[1];         // keylen bytes follow
+  uint32_t next;   // reference of the next entry of the same bucket, 0 none
+  uint32_t value;  // the record index
+  uint32_t hash;   // hash of the key
+  uint8_t keylen;  // 1..255
+  char key[1];     // keylen bytes follow
 };
 
 namespace {
@@ -19,6 +20,9 @@ constexpr uint32_t kSizes[] = {3,      8179,    16381,   32749,   65371,   13105
                                524309, 1000003, 4000037, 8388587, 16776989};
 constexpr int kNumSizes = sizeof kSizes / sizeof kSizes[0];
 constexpr size_t kEntryHeader = offsetof(Chash3gEntry, key);
+// How many entries a key block holds decides the number of blocks, which the
+// memory report shows: the header keeps its 13 bytes.
+static_assert(kEntryHeader == 13);
 
 // An entry reference is 1 + the block number * 4,096 + the entry's offset in
 // its block / 8 (entries start on 8 bytes), so it fits 32 bits while the
@@ -48,55 +52,109 @@ Chash3gEntry* entry_at(const Chash3g& h, uint32_t ref) {
   return reinterpret_cast<Chash3gEntry*>(data + (static_cast<size_t>(ref & kOffsetMask) << 3));
 }
 
-void build_multipliers(Chash3g& h) {
-  h.mult[0] = 1;
-  for (int i = 1; i < 256; ++i) {
-    h.mult[i] = static_cast<uint32_t>((static_cast<uint64_t>(h.mult[i - 1]) * 256u) % h.nbucket);
-  }
+// ------------------------------------------------------------------- hashing
+uint64_t load8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
 }
 
-uint32_t hash_of(const Chash3g& h, const char* key, int len) {
-  uint32_t sum = 0;
-  for (int i = 0; i < len; ++i) sum += static_cast<uint8_t>(key[i]) * h.mult[i];
-  return sum % h.nbucket;
+uint64_t load4(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// Both halves of the 128-bit product folded together: every bit of a and b
+// reaches every bit of the result.
+uint64_t fold_mul(uint64_t a, uint64_t b) {
+  const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
+}
+
+constexpr uint64_t kSeed0 = 0xa0761d6478bd642full;
+constexpr uint64_t kSeed1 = 0xe7037ed1a0b428dbull;
+constexpr uint64_t kSeed2 = 0x8ebc6af09c88c6e3ull;
+
+// The hash of len (1..255) bytes, read 16 at a time and the rest as two
+// overlapping words, never beyond the key.
+uint32_t hash_bytes(const char* p, size_t len) {
+  uint64_t h = kSeed0 ^ len;
+  for (; len > 16; len -= 16, p += 16) h = fold_mul(load8(p) ^ kSeed1 ^ h, load8(p + 8) ^ kSeed2);
+  uint64_t a, b;
+  if (len >= 8) {
+    a = load8(p);
+    b = load8(p + len - 8);
+  } else if (len >= 4) {
+    a = load4(p);
+    b = load4(p + len - 4);
+  } else {
+    a = (static_cast<uint64_t>(static_cast<uint8_t>(p[0])) << 16) |
+        (static_cast<uint64_t>(static_cast<uint8_t>(p[len >> 1])) << 8) |
+        static_cast<uint8_t>(p[len - 1]);
+    b = 0;
+  }
+  h = fold_mul(a ^ kSeed1 ^ h, b ^ kSeed2);
+  h = fold_mul(h ^ kSeed0, kSeed1 ^ len);
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+// The same bytes (keys of the same length).
+bool same_bytes(const char* a, const char* b, size_t len) {
+  if (len >= 8 && len <= 16) {
+    return load8(a) == load8(b) && load8(a + len - 8) == load8(b + len - 8);
+  }
+  if (len >= 4 && len < 8) {
+    return load4(a) == load4(b) && load4(a + len - 4) == load4(b + len - 4);
+  }
+  return std::memcmp(a, b, len) == 0;
+}
+
+// x mod h.nbucket, by multiplying with the inverse of the bucket count.
+uint32_t bucket_of(const Chash3g& h, uint32_t x) {
+  const uint64_t low = h.modmul * x;
+  return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * h.nbucket) >> 64);
+}
+
+void set_bucket_count(Chash3g& h, uint32_t nbucket) {
+  h.nbucket = nbucket;
+  h.modmul = ~uint64_t{0} / nbucket + 1;
 }
 
 // The length of a key (see the header: <= 0 means the text with its NUL; a
-// text of 256 bytes or more gives 256, too long) and its bucket, in one pass
-// over a text key: its NUL adds nothing to the sum.
-uint32_t hash_key(const Chash3g& h, const char* key, int keylen, int* len) {
-  if (keylen > 0) {
-    *len = keylen;
-    return keylen > 255 ? 0 : hash_of(h, key, keylen);
+// text of 256 bytes or more gives 256, too long) and its hash.
+uint32_t hash_key(const char* key, int keylen, int* len) {
+  if (keylen <= 0) {
+    const size_t n = std::strlen(key);
+    keylen = n >= 255 ? 256 : static_cast<int>(n) + 1;
   }
-  uint32_t sum = 0;
-  int i = 0;
-  for (; i < 255; ++i) {
-    const uint8_t c = static_cast<uint8_t>(key[i]);
-    if (c == 0) break;
-    sum += c * h.mult[i];
-  }
-  *len = i + 1;
-  return sum % h.nbucket;
+  *len = keylen;
+  return keylen > 255 ? 0 : hash_bytes(key, static_cast<size_t>(keylen));
 }
 
-// The bucket of the spot's key in h as it is now: the spot's own when h has
-// not grown since it was taken.
-uint32_t spot_bucket(const Chash3g& h, const Chash3gSpot& s, int* len) {
-  if (s.len >= 0 && s.nbucket == h.nbucket) {
+// The hash and bucket of the spot's key in h as it is now: the spot's own
+// bucket when h has not grown since it was taken.
+uint32_t spot_bucket(const Chash3g& h, const Chash3gSpot& s, int* len, uint32_t* hash) {
+  if (s.len >= 0) {
     *len = s.len;
-    return s.bucket;
+    *hash = s.hash;
+    return s.nbucket == h.nbucket ? s.bucket : bucket_of(h, s.hash);
   }
-  return hash_key(h, s.key, s.keylen, len);
+  *hash = hash_key(s.key, s.keylen, len);
+  return bucket_of(h, *hash);
 }
 
-const Chash3gEntry* find_entry(const Chash3g& h, uint32_t k, const char* key, int len) {
-  for (const Chash3gEntry* e = entry_at(h, h.buckets[k]); e != nullptr; e = e->next) {
-    if (e->keylen == len && std::memcmp(e->key, key, static_cast<size_t>(len)) == 0) return e;
+const Chash3gEntry* find_entry(const Chash3g& h, uint32_t k, uint32_t hash, const char* key,
+                               int len) {
+  for (const Chash3gEntry* e = entry_at(h, h.buckets[k]); e != nullptr; e = entry_at(h, e->next)) {
+    if (e->hash == hash && e->keylen == len && same_bytes(e->key, key, static_cast<size_t>(len))) {
+      return e;
+    }
   }
   return nullptr;
 }
 
+// ----------------------------------------------------------- key blocks
 // The offset of the entry after the one at off: entries lie one after the
 // other in a key block, each starting on 8 bytes.
 size_t next_entry(size_t off, const Chash3gEntry* e) {
@@ -104,7 +162,7 @@ size_t next_entry(size_t off, const Chash3gEntry* e) {
 }
 
 void link_entry(Chash3g& h, Chash3gEntry* e, uint32_t ref, uint32_t k) {
-  e->next = entry_at(h, h.buckets[k]);
+  e->next = h.buckets[k];
   h.buckets[k] = ref;
 }
 
@@ -122,7 +180,7 @@ void relink_entries(Chash3g& h) {
     const size_t used = b == h.cur ? static_cast<size_t>(h.blockoff) : h.blocks[b]->used;
     for (size_t off = 0; off < used;) {
       auto* e = reinterpret_cast<Chash3gEntry*>(h.blocks[b]->data + off);
-      const uint32_t k = hash_of(h, e->key, e->keylen);
+      const uint32_t k = bucket_of(h, e->hash);
       __builtin_prefetch(&h.buckets[k], 1);
       const int slot = n % kAhead;
       if (n >= kAhead) link_entry(h, pending[slot], ref[slot], bucket[slot]);
@@ -146,9 +204,8 @@ int grow(Chash3g& h) {
   if (nbk == nullptr) return kHashNoMemory;
   std::free(h.buckets);
   h.buckets = nbk;
-  h.nbucket = nb;
+  set_bucket_count(h, nb);
   ++h.step;
-  build_multipliers(h);
   relink_entries(h);
   return 0;
 }
@@ -191,10 +248,9 @@ char* entry_room(Chash3g& h, size_t bytes, uint32_t* ref) {
 int chash3g_open(Chash3g& h) {
   chash3g_destroy(h);
   h.step = 0;
-  h.nbucket = kSizes[0];
+  set_bucket_count(h, kSizes[0]);
   h.buckets = static_cast<uint32_t*>(std::calloc(h.nbucket, sizeof(uint32_t)));
   if (h.buckets == nullptr) return kHashNoMemory;
-  build_multipliers(h);
   h.nentry = 0;
   h.blockoff = 0;
   h.state = 1;
@@ -207,9 +263,10 @@ Chash3gSpot chash3g_spot(const Chash3g& h, const char* key, int keylen) {
   s.keylen = keylen;
   if (h.state != 1 || key == nullptr) return s;
   int len = 0;
-  s.bucket = hash_key(h, key, keylen, &len);
+  s.hash = hash_key(key, keylen, &len);
   s.len = len;
   s.nbucket = h.nbucket;
+  s.bucket = bucket_of(h, s.hash);
   if (len <= 255) __builtin_prefetch(&h.buckets[s.bucket]);
   return s;
 }
@@ -217,9 +274,10 @@ Chash3gSpot chash3g_spot(const Chash3g& h, const char* key, int keylen) {
 long long chash3g_lookup_at(const Chash3g& h, const Chash3gSpot& s) {
   if (h.state != 1 || s.key == nullptr) return kHashClosed;
   int len = 0;
-  const uint32_t k = spot_bucket(h, s, &len);
+  uint32_t hash = 0;
+  const uint32_t k = spot_bucket(h, s, &len, &hash);
   if (len > 255) return kHashClosed;
-  const Chash3gEntry* e = find_entry(h, k, s.key, len);
+  const Chash3gEntry* e = find_entry(h, k, hash, s.key, len);
   return e != nullptr ? static_cast<long long>(e->value) : kHashAbsent;
 }
 
@@ -230,9 +288,10 @@ int chash3g_add_at(Chash3g& h, const Chash3gSpot& s, uint32_t value, const char*
     if (int rc = grow(h); rc < 0) return rc;
   }
   int len = 0;
-  const uint32_t k = spot_bucket(h, s, &len);
+  uint32_t hash = 0;
+  const uint32_t k = spot_bucket(h, s, &len, &hash);
   if (len > 255) return kHashClosed;
-  if (find_entry(h, k, s.key, len) != nullptr) return kHashKeyPresent;
+  if (find_entry(h, k, hash, s.key, len) != nullptr) return kHashKeyPresent;
   // One byte more than the key, so a key given with an explicit length still
   // reads as a terminated text.
   uint32_t ref = 0;
@@ -240,6 +299,7 @@ int chash3g_add_at(Chash3g& h, const Chash3gSpot& s, uint32_t value, const char*
   if (room == nullptr) return kHashNoMemory;
   auto* e = reinterpret_cast<Chash3gEntry*>(room);
   e->value = value;
+  e->hash = hash;
   e->keylen = static_cast<uint8_t>(len);
   std::memcpy(e->key, s.key, static_cast<size_t>(len));
   e->key[len] = '\0';
@@ -252,7 +312,7 @@ int chash3g_add_at(Chash3g& h, const Chash3gSpot& s, uint32_t value, const char*
 int chash3g_add(Chash3g& h, const char* key, int keylen, uint32_t value, const char** stored) {
   Chash3gSpot s;
   s.key = key;
-  s.keylen = keylen;  // measured by the add, after any growth
+  s.keylen = keylen;  // measured by the add
   return chash3g_add_at(h, s, value, stored);
 }
 
@@ -284,6 +344,7 @@ void chash3g_destroy(Chash3g& h) {
   h.blockcap = 0;
   h.cur = -1;
   h.nbucket = 0;
+  h.modmul = 0;
   h.nentry = 0;
   h.blockoff = 0;
   h.state = -1;

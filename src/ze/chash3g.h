@@ -8,7 +8,10 @@
 //
 // A bucket holds a 32-bit reference to the first entry of its chain (its key
 // block and place in it), so the bucket array, touched at random, takes half
-// the room of an array of pointers.
+// the room of an array of pointers. Each entry keeps the 32-bit hash of its
+// key: a lookup compares keys only when their hashes agree, and growth moves
+// entries without reading their keys again. Nothing depends on which bucket a
+// key falls in, only on the bucket count.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +35,7 @@ struct Chash3g {
   int32_t nblock = 0;               // key blocks allocated (in use and kept for reuse)
   int32_t blockcap = 0;             // room of the blocks array
   Chash3gBlock** blocks = nullptr;  // key blocks in the order they are filled
-  uint32_t mult[256] = {};          // m[0] = 1, m[i] = m[i-1] * 256 mod nbucket
+  uint64_t modmul = 0;              // 2^64 / nbucket rounded up: x mod nbucket by multiplying
 };
 
 // Resets h and opens it with 3 buckets. Returns 0 or kHashNoMemory.
@@ -57,6 +60,7 @@ struct Chash3gSpot {
   const char* key = nullptr;
   int32_t keylen = 0;    // as given
   int32_t len = -1;      // the key's length (256: too long), -1 not measured
+  uint32_t hash = 0;     // the key's hash
   uint32_t bucket = 0;   // its bucket among nbucket
   uint32_t nbucket = 0;  // the bucket count when measured, 0 none
 };
