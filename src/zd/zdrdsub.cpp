@@ -6,8 +6,48 @@
 
 #include "zd/zdatard.h"
 #include "ze/zcalend.h"
+#include "ze/zmrpvrn.h"
+
+namespace {
+
+// A day number of a date (year >= 1), counting years from March so that a
+// leap day ends its year.
+int day_number(int year, int month, int day) {
+  const int y = month <= 2 ? year - 1 : year;
+  const int m = month <= 2 ? month + 9 : month - 3;
+  return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day;
+}
+
+// A plain "yyyymmdd" date of the horizon, as the day lookup finds it: the
+// days of the day table follow one another from its first day, so the serial
+// day is the distance from that day, taken when the table holds that very
+// date there. False for any other text.
+bool horizon_day(const G& g, const char* text, int* td) {
+  for (int i = 0; i < 8; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  if (text[8] != '\0' || g.endtd < 0 || g.cal.n <= g.endtd) return false;
+  auto digit = [text](int i) { return text[i] - '0'; };
+  const int y = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+  const int m = digit(4) * 10 + digit(5);
+  const int d = digit(6) * 10 + digit(7);
+  if (y < g.year0 || y > 2200 || y < 1 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  const Cal& first = g.cal[0];
+  if (first.m < 1 || first.m > 12 || g.year0 + first.y < 1) return false;
+  const int t = day_number(y, m, d) - day_number(g.year0 + first.y, first.m, first.d);
+  if (t < 0 || t > g.endtd) return false;
+  const Cal& c = g.cal[t];
+  if (g.year0 + c.y != y || c.m != m || c.d != d) return false;
+  *td = t;
+  return true;
+}
+
+}  // namespace
 
 int zdFileDay(G& g, const char* text, int* td, int deftd) {
+  // A trace of the day lookups (debug flag 101) shows every date read, so
+  // then every text takes the lookup.
+  if (!DBGFLAG[101] && text != nullptr && horizon_day(g, text, td)) return 0;
   int rc = zmd_str2td(g, text, td, deftd);
   if (rc != -1) return rc;
   *td = deftd;
