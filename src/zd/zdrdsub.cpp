@@ -10,35 +10,60 @@
 
 namespace {
 
-// A day number of a date (year >= 1), counting years from March so that a
-// leap day ends its year.
-int day_number(int year, int month, int day) {
-  const int y = month <= 2 ? year - 1 : year;
-  const int m = month <= 2 ? month + 9 : month - 3;
-  return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + day;
+bool leap_year(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+// The day of the year of a date, 1 for January 1.
+int day_of_year(int y, int m, int d) {
+  static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  return kDaysBefore[m - 1] + d + (m > 2 && leap_year(y) ? 1 : 0);
 }
 
-// A plain "yyyymmdd" date of the horizon, as the day lookup finds it: the
-// days of the day table follow one another from its first day, so the serial
-// day is the distance from that day, taken when the table holds that very
-// date there. False for any other text.
-bool horizon_day(const G& g, const char* text, int* td) {
+// (y, m, d) against a day of the day table: -1 before it, 0 the same day, 1 after it.
+int compare_day(const G& g, int y, int m, int d, const Cal& c) {
+  const int cy = g.year0 + c.y;
+  if (y != cy) return y < cy ? -1 : 1;
+  if (m != c.m) return m < c.m ? -1 : 1;
+  if (d != c.d) return d < c.d ? -1 : 1;
+  return 0;
+}
+
+// A plain "yyyymmdd" text read as the day lookup reads it, without searching:
+// a date before the horizon gives -2 with day -1, one after it -2 with
+// g.endtd + 1, and a date of the horizon 0 with its serial day - the days of
+// the day table follow one another from its first day, so that is the
+// distance from that day, taken when the table holds that very date there.
+// False for any other text (and for a date of the horizon that is not a
+// real one): the lookup decides those.
+bool plain_day(const G& g, const char* text, int* td, int* rc) {
+  int digit[8];
   for (int i = 0; i < 8; ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
+    const unsigned v = static_cast<unsigned>(text[i] - '0');
+    if (v > 9) return false;
+    digit[i] = static_cast<int>(v);
   }
   if (text[8] != '\0' || g.endtd < 0 || g.cal.n <= g.endtd) return false;
-  auto digit = [text](int i) { return text[i] - '0'; };
-  const int y = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
-  const int m = digit(4) * 10 + digit(5);
-  const int d = digit(6) * 10 + digit(7);
-  if (y < g.year0 || y > 2200 || y < 1 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  const int y = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
+  const int m = digit[4] * 10 + digit[5];
+  const int d = digit[6] * 10 + digit[7];
+  if (y < g.year0 || y > 2200 || m < 1 || m > 12 || d < 1 || d > 31) return false;
   const Cal& first = g.cal[0];
-  if (first.m < 1 || first.m > 12 || g.year0 + first.y < 1) return false;
-  const int t = day_number(y, m, d) - day_number(g.year0 + first.y, first.m, first.d);
-  if (t < 0 || t > g.endtd) return false;
-  const Cal& c = g.cal[t];
-  if (g.year0 + c.y != y || c.m != m || c.d != d) return false;
+  if (compare_day(g, y, m, d, first) < 0) {
+    *td = -1;
+    *rc = -2;
+    return true;
+  }
+  if (compare_day(g, y, m, d, g.cal[g.endtd]) > 0) {
+    *td = g.endtd + 1;
+    *rc = -2;
+    return true;
+  }
+  const int y0 = g.year0 + first.y;
+  if (first.m < 1 || first.m > 12) return false;
+  int t = day_of_year(y, m, d) - day_of_year(y0, first.m, first.d);
+  for (int year = y0; year < y; ++year) t += leap_year(year) ? 366 : 365;
+  if (t < 0 || t > g.endtd || compare_day(g, y, m, d, g.cal[t]) != 0) return false;
   *td = t;
+  *rc = 0;
   return true;
 }
 
@@ -47,8 +72,9 @@ bool horizon_day(const G& g, const char* text, int* td) {
 int zdFileDay(G& g, const char* text, int* td, int deftd) {
   // A trace of the day lookups (debug flag 101) shows every date read, so
   // then every text takes the lookup.
-  if (!DBGFLAG[101] && text != nullptr && horizon_day(g, text, td)) return 0;
-  int rc = zmd_str2td(g, text, td, deftd);
+  int rc = 0;
+  if (!DBGFLAG[101] && text != nullptr && plain_day(g, text, td, &rc)) return rc;
+  rc = zmd_str2td(g, text, td, deftd);
   if (rc != -1) return rc;
   *td = deftd;
   int y = 0, m = 0, d = 0;
