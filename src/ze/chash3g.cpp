@@ -76,27 +76,42 @@ constexpr uint64_t kSeed0 = 0xa0761d6478bd642full;
 constexpr uint64_t kSeed1 = 0xe7037ed1a0b428dbull;
 constexpr uint64_t kSeed2 = 0x8ebc6af09c88c6e3ull;
 
-// The hash of len (1..255) bytes, read 16 at a time and the rest as two
-// overlapping words, never beyond the key.
-uint32_t hash_bytes(const char* p, size_t len) {
-  uint64_t h = kSeed0 ^ len;
+// A well-mixed hash of len (0..255) bytes from h, read 16 at a time and the
+// rest as two overlapping words, never beyond the bytes.
+uint64_t mix_bytes(const char* p, size_t len, uint64_t h) {
   for (; len > 16; len -= 16, p += 16) h = fold_mul(load8(p) ^ kSeed1 ^ h, load8(p + 8) ^ kSeed2);
-  uint64_t a, b;
+  uint64_t a = 0, b = 0;
   if (len >= 8) {
     a = load8(p);
     b = load8(p + len - 8);
   } else if (len >= 4) {
     a = load4(p);
     b = load4(p + len - 4);
-  } else {
+  } else if (len > 0) {
     a = (static_cast<uint64_t>(static_cast<uint8_t>(p[0])) << 16) |
         (static_cast<uint64_t>(static_cast<uint8_t>(p[len >> 1])) << 8) |
         static_cast<uint8_t>(p[len - 1]);
-    b = 0;
   }
-  h = fold_mul(a ^ kSeed1 ^ h, b ^ kSeed2);
-  h = fold_mul(h ^ kSeed0, kSeed1 ^ len);
-  return static_cast<uint32_t>(h ^ (h >> 32));
+  return fold_mul(a ^ kSeed1 ^ h, b ^ kSeed2);
+}
+
+// The hash of a key of len (1..255) bytes: a well-mixed hash of all but its
+// last four bytes (a text's NUL not counted) plus those four read as a
+// number. Codes that count up, as order numbers do, fall into neighbouring
+// buckets, so a file that lists them in order touches the bucket array a few
+// cache lines and pages at a time instead of all over.
+uint32_t hash_bytes(const char* p, size_t len) {
+  const size_t n = p[len - 1] == '\0' ? len - 1 : len;
+  uint32_t last = 0;
+  size_t head = 0;
+  if (n >= 4) {
+    head = n - 4;
+    last = __builtin_bswap32(static_cast<uint32_t>(load4(p + head)));
+  } else {
+    for (size_t i = 0; i < n; ++i) last = last << 8 | static_cast<uint8_t>(p[i]);
+  }
+  const uint64_t h = fold_mul(mix_bytes(p, head, kSeed0 ^ len) ^ kSeed0, kSeed1 ^ len);
+  return static_cast<uint32_t>(h ^ (h >> 32)) + last;
 }
 
 // The same bytes (keys of the same length).
