@@ -261,10 +261,10 @@ struct Zg {
   // wkid[wnod[n].first] .. wkid[wnod[n + 1].first - 1], in the order of n's
   // child-edge list; the child of an edge that closes a loop is stored as
   // -(child + 1).
-  ZgTable<ZgWalkNod> wnod;        // per node, and one more that ends the last range
-  ZgTable<int32_t> wkid;          // per edge: child node of the slot
-  ZgTable<uint8_t> visitf;        // per node: visit state of the execution
-  ZgTable<int32_t> worder;        // the nodes in the order the execution runs them
+  Vrnvect<ZgWalkNod> wnod;        // per node, and one more that ends the last range
+  Vrnvect<int32_t> wkid;          // per edge: child node of the slot
+  Vrnvect<uint8_t> visitf;        // per node: visit state of the execution
+  Vrnvect<int32_t> worder;        // the nodes in the order the execution runs them
   Cxheap zgheap;                  // ready heap of the execution
   Vrnvect<ZgReadyKey> zgheapkey;  // key of the node at each zgheap position
 

@@ -149,10 +149,10 @@ int zgmemreport(G& g) {
   bytes += mem_line<int32_t>("zg.stk", zg.stk.n, zg.stk.max);
   bytes += mem_line<int32_t>("zg.kmark", zg.kmark.n, zg.kmark.max);
   bytes += mem_line<ZgDfs>("zg.dfs", zg.dfs.n, zg.dfs.max);
-  bytes += mem_line<ZgWalkNod>("zg.wnod", zg.wnod.n, zg.wnod.max);
-  bytes += mem_line<int32_t>("zg.wkid", zg.wkid.n, zg.wkid.max);
-  bytes += mem_line<uint8_t>("zg.visitf", zg.visitf.n, zg.visitf.max);
-  bytes += mem_line<int32_t>("zg.worder", zg.worder.n, zg.worder.max);
+  bytes += mem_line<ZgWalkNod>("zg.wnod", zg.wnod.n, zg.wnod.cap);
+  bytes += mem_line<int32_t>("zg.wkid", zg.wkid.n, zg.wkid.cap);
+  bytes += mem_line<uint8_t>("zg.visitf", zg.visitf.n, zg.visitf.cap);
+  bytes += mem_line<int32_t>("zg.worder", zg.worder.n, zg.worder.cap);
   bytes += mem_line<int32_t>("zg.zgheap", zg.zgheap.a.n, zg.zgheap.a.cap);
   int kb = static_cast<int>((bytes + 500) / 1000);
   zlog("zg total memory reserved(%d KB)\n", kb);

@@ -178,15 +178,12 @@ int push_ready_children(int x) {
 // child-edge list, newest edge first), clears the visit states and the loop
 // marks of the edges, and sets each node's parent count to its number of
 // parent edges. Returns 0, or -1 when a table cannot be had.
-int make_walk_copy(G& g) {
+int make_walk_copy() {
   const int nnod = zg.snod.n;
   const int nedg = zg.sedg.n;
-  if (zg.wnod.max < nnod + 1 && zgnew_exp(g, zg.wnod, nnod + 1, "zg.wnod") < 0) return -1;
-  if (zg.wkid.max < nedg && zgnew_exp(g, zg.wkid, nedg, "zg.wkid") < 0) return -1;
-  if (zgnew_exp(g, zg.visitf, nnod, "zg.visitf") < 0) return -1;
-  zg.wnod.n = nnod + 1;
-  zg.wkid.n = nedg;
-  zg.visitf.n = nnod;
+  // Tables of the standard growth: a large one gets pages of its own.
+  if (zg.wnod.resize(nnod + 1) < 0 || zg.wkid.resize(nedg) < 0) return -1;
+  if (zg.visitf.resize_fill(nnod, kVisitNew) < 0) return -1;
   ZgWalkNod* wn = zg.wnod.v;
   for (int n = 0; n < nnod; ++n) {
     const ZgNod& nod = zg.snod[n];
@@ -229,9 +226,9 @@ inline void run_next(int x) { zg.worder.v[zg.worder.n++] = x; }
 // as a unit. Returns the number of nodes, or -1 when a table cannot grow;
 // *childless is set when a node without children other than the global end
 // was met.
-int walk_order(G& g, int startnod, bool* childless) {
+int walk_order(int startnod, bool* childless) {
   const int nnod = zg.snod.n;
-  if (zg.worder.max < nnod && zgnew_exp(g, zg.worder, nnod, "zg.worder") < 0) return -1;
+  if (zg.worder.resize(nnod) < 0) return -1;
   zg.worder.n = 0;
   zg.zgheap.cmp = nullptr;  // the walk sifts with ready_push and ready_pop
   zg.zgheap.ctx = nullptr;
@@ -328,7 +325,7 @@ int exec_go_with(G& g, int startnod, int tdbgn, int tdend, ZgRunner run, void* c
   if (!CHK_RANGE(0, 0, startnod, zg.snod.n)) return -1;
   if (DBG[13]) zlog("exec_go:startnod(%d)\n", startnod);
   bool childless = false;
-  const int count = walk_order(g, startnod, &childless);
+  const int count = walk_order(startnod, &childless);
   if (count < 0) return -1;
   return run_in_order(g, count, tdbgn, tdend, run, ctx);
 }
@@ -341,7 +338,7 @@ int zgexec_regen_with(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx) {
   if (DBG[13]) zlog("zgexec_regen:\n");
   if (zg.snod.n < 1 || zg.snod.n > zg.snod.max) CHK(1, 1, zg.snod.n, zg.snod.max);
   if (!CHK_RANGE(0, 0, zg.nDABGN, zg.snod.n)) return -1;
-  int rc = make_walk_copy(g);
+  int rc = make_walk_copy();
   // When the walk with every parent edge counted reaches every node, every
   // node is reachable from the start and no edge closes a loop, so the parent
   // count would count exactly these edges and mark none: its search is needed
@@ -350,13 +347,13 @@ int zgexec_regen_with(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx) {
   int count = -1;
   bool childless = false;
   if (rc >= 0 && DBG[13] <= 1) {
-    count = walk_order(g, zg.nDABGN, &childless);
+    count = walk_order(zg.nDABGN, &childless);
     if (count < 0) rc = -1;
   }
   if (rc >= 0 && (count != zg.snod.n || childless)) {
     clear_counts();
     rc = oyacount(g, zg.nDABGN);
-    if (rc >= 0) count = walk_order(g, zg.nDABGN, &childless);
+    if (rc >= 0) count = walk_order(zg.nDABGN, &childless);
     if (count < 0) rc = -1;
   }
   if (rc >= 0) {

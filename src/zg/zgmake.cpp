@@ -57,10 +57,10 @@ int zgmake_shut(G& g) {
   zgnew_free(zg.stk);
   zgnew_free(zg.kmark);
   zgnew_free(zg.dfs);
-  zgnew_free(zg.wnod);
-  zgnew_free(zg.wkid);
-  zgnew_free(zg.visitf);
-  zgnew_free(zg.worder);
+  zg.wnod.release();
+  zg.wkid.release();
+  zg.visitf.release();
+  zg.worder.release();
   zg.zgheap.a.release();
   zg.zgheapkey.release();
   zg.inited = false;
