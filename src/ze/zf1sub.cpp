@@ -639,9 +639,24 @@ int zfMarkUnreached(G& g) {
     zlog("**** zfMarkUnreached: cannot allocate the marking stack(%d)\n", g.itm.n);
     return -1;
   }
-  for (int i = 0; i < g.rod.n; ++i) mark_if_unreached(g, item_of_fsh(g, g.rod[i].fsh), stack);
-  for (int i = 0; i < g.pln.n; ++i) mark_if_unreached(g, item_of_fsh(g, g.pln[i].fsh), stack);
-  for (int i = 0; i < g.opo.n; ++i) mark_if_unreached(g, item_of_fsh(g, g.opo[i].fsh), stack);
+  // The item of every supply-shop info, copied in info order: the orders look
+  // their info up one by one, and the orders of one info lie far apart.
+  std::vector<int32_t> fsh_item;
+  try {
+    fsh_item.resize(static_cast<size_t>(g.fsh.n));
+  } catch (const std::bad_alloc&) {
+    zlog("**** zfMarkUnreached: cannot allocate the items of the infos(%d)\n", g.fsh.n);
+    return -1;
+  }
+  for (int f = 0; f < g.fsh.n; ++f) fsh_item[f] = g.fsh[f].itm;
+  // A sound info and item come from the copy; anything else goes the checked way.
+  auto item_of_order = [&](int f) {
+    if (f >= 0 && f < g.fsh.n && g.itm.valid(fsh_item[f])) return static_cast<int>(fsh_item[f]);
+    return item_of_fsh(g, f);
+  };
+  for (int i = 0; i < g.rod.n; ++i) mark_if_unreached(g, item_of_order(g.rod[i].fsh), stack);
+  for (int i = 0; i < g.pln.n; ++i) mark_if_unreached(g, item_of_order(g.pln[i].fsh), stack);
+  for (int i = 0; i < g.opo.n; ++i) mark_if_unreached(g, item_of_order(g.opo[i].fsh), stack);
   for (int i = 0; i < g.fto.n; ++i) mark_if_unreached(g, item_of_tsh(g, g.fto[i].tsh), stack);
   flag_rows(g);
   flag_shops(g);
