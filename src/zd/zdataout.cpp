@@ -130,11 +130,17 @@ class Line {
     p_ += zfmtqty_len(p_, v);
     return *this;
   }
-  // A day's text is always eight characters ("yyyymmdd" or blanks).
+  // A day's text is always eight characters ("yyyymmdd" or blanks). A day of
+  // the plan is copied from the day table, as zmd_td2str would; any other
+  // day, and every day while its trace is on, is left to zmd_td2str.
   Line& day(int td) {
     separate();
     room(kDayTextSize);
-    zmd_td2str(g_, p_, td);
+    if (DBGFLAG[101] || td < 0 || td > g_.endtd || td >= g_.cal.n) {
+      zmd_td2str(g_, p_, td);
+    } else {
+      std::memcpy(p_, g_.cal.v[td].text, 8);
+    }
     p_ += 8;
     return *this;
   }

@@ -193,6 +193,27 @@ TEST_F(Output, LongCodesAndLinesAcrossBlocks) {
   EXPECT_EQ(text, want);
 }
 
+// The first and last days of the plan are dates, days outside it blanks;
+// with the day trace on, the same line and a trace line per day.
+TEST_F(Output, DaysAtTheEdgesOfThePlan) {
+  add_frp2(-1, 1, g.endtd, g.endtd + 1, 0, -1, 0, -5, 0, -1);
+  const std::string want =
+      std::string(kOderHead) +
+      "1\t\tA\t\tF\t1\t1\t0\t20250505\t        \t20241227\t        \t0\t        \t0\t0"
+      "\t\t\t\t\r\n";
+  ASSERT_EQ(zwtPLANODER01(g, "PLANODER.TXT"), 0);
+  EXPECT_EQ(oder(), want);
+  zvrn_openlog(kLogName);
+  DBGFLAG[101] = 1;
+  const int rc = zwtPLANODER01(g, "PLANODER.TXT");
+  DBGFLAG[101] = 0;
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(oder(), want);
+  const std::string log = read_file(kLogName);
+  EXPECT_NE(log.find("zmd_td2str s(20250505) td(129) \r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("zmd_td2str s(        ) td(130) \r\n"), std::string::npos) << log;
+}
+
 TEST_F(Output, DelimiterOfTheInputFiles) {
   g.delim = '|';
   add_frp2(-1, 5, 20, 20, 20, 20, 0, 20, 0, -1);
