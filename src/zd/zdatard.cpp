@@ -400,6 +400,13 @@ int zdGetTsh(G& g, int item, int shop, const char* caption, int report) {
   return itsh;
 }
 
+void zdFetchShopInfos(const G& g, int item) {
+  if (!g.itm.valid(item)) return;
+  const Itm& it = g.itm[item];
+  if (g.fsh.valid(it.topfsh)) __builtin_prefetch(&g.fsh[it.topfsh]);
+  if (g.tsh.valid(it.toptsh)) __builtin_prefetch(&g.tsh[it.toptsh]);
+}
+
 int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report) {
   if (!CHK_RANGE(0, 0, fsh, g.fsh.n) || !CHK_RANGE(0, 0, tsh, g.tsh.n)) return -1;
   int idlm = walk_chain(

@@ -183,6 +183,10 @@ int zdGetDate(G& g, const char* text, int* year, int* month, int* day);
 int zdGetFsh(G& g, int item, int shop, const char* caption, int report);
 int zdGetTsh(G& g, int item, int shop, const char* caption, int report);
 int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report);
+// Starts fetching the first supply-shop and use-shop infos of a row's item
+// (ignored when it is not a valid item), so that the walk of its chains that
+// follows the row's other fields finds them at hand.
+void zdFetchShopInfos(const G& g, int item);
 
 // --- readers of the input files, in reading order -----------------------------
 // Each takes the file name, reads the file from the input folder and returns

@@ -73,9 +73,17 @@ int zadBOM01(G& g, char** f) {
   const int nerr = g.nerr;
   Bom b;
   const bool has_shop = f[1][0] != '\0';
+  // The two items are placed first, so that their buckets are fetched
+  // together, and their shop infos are fetched while the quantities are read.
+  const Chash3gSpot parent = chash3g_spot(g.h_itm, f[2], 0);
+  const Chash3gSpot child = chash3g_spot(g.h_itm, f[4], 0);
   b.shm = has_shop ? chash3g_find(g.h_shm, f[1]) : -1;
-  b.oy = chash3g_find(g.h_itm, f[2]);
-  b.ko = chash3g_find(g.h_itm, f[4]);
+  b.oy = chash3g_find_at(g.h_itm, parent);
+  b.ko = chash3g_find_at(g.h_itm, child);
+  if (b.shm >= 0) {
+    zdFetchShopInfos(g, b.ko);
+    zdFetchShopInfos(g, b.oy);
+  }
   if (has_shop && b.shm < 0) {
     ZINERR(g, "zdatardbom 0010 (%s:%d) (%s)\n",
            "部品表ファイル(%s:%d)のショップコード(%s)がショップマスタに未登録です\n",

@@ -269,6 +269,7 @@ int add_order_entry(G& g, char** f, int item, int ifsh, int itsh, int idlm, cons
 
 int zadFROMTOM01(G& g, char** f) {
   const int item = chash3g_find(g.h_itm, f[1]);
+  zdFetchShopInfos(g, item);
   const int ushop = chash3g_find(g.h_shm, f[3]);
   const int sshop = chash3g_find(g.h_shm, f[4]);
   if (item < 0) {

@@ -18,6 +18,7 @@ int zadONH01(G& g, char** f) {
   zdGetReal(g, f[5], &o.qty, 0, 0, "在庫量");
   if (o.qty < kZdMinQty) return 0;
   const int item = chash3g_find(g.h_itm, f[1]);
+  zdFetchShopInfos(g, item);
   const int shop = chash3g_find(g.h_shm, f[3]);
   if (item < 0) {
     ZINERR(g, "zdatardonh 0010 (%s:%d) (%s)\n",
