@@ -53,6 +53,7 @@ int find_dlm(G& g, char** f, int item, int ushop, int sshop) {
 
 int zadFTMATOME01(G& g, char** f) {
   const int item = chash3g_find(g.h_itm, f[0]);
+  zdFetchShopInfos(g, item);
   const int ushop = chash3g_find(g.h_shm, f[2]);
   const int sshop = chash3g_find(g.h_shm, f[3]);
   if (item < 0) {

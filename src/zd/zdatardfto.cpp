@@ -97,6 +97,7 @@ int zadFTORDER01(G& g, char** f) {
            g.lineno, f[1]);
   }
   const int item = chash3g_find(g.h_itm, f[2]);
+  zdFetchShopInfos(g, item);
   const int ushop = chash3g_find(g.h_shm, f[4]);
   const int sshop = chash3g_find(g.h_shm, f[5]);
   if (item < 0) {
