@@ -276,6 +276,20 @@ int zfGetTsh(G& g, int item, int shop, int hint) {
   return -1;
 }
 
+namespace {
+
+// The last supply-shop info found along an item's chain.
+struct LastLookup {
+  const G* g = nullptr;
+  int item = -1, shop = -1;
+  int top = -1;   // the item's first row then
+  int rows = -1;  // rows of the table then
+  int found = -1;
+};
+LastLookup last_fsh;
+
+}  // namespace
+
 int zfGetFsh(G& g, int item, int shop, int hint) {
   if (g.fsh.valid(hint)) {
     const Fsh& f = g.fsh[hint];
@@ -287,9 +301,19 @@ int zfGetFsh(G& g, int item, int shop, int hint) {
     }
   }
   if (!check_index(item, g.itm)) return -1;
-  for (int k = g.itm[item].topfsh; k != -1; k = g.fsh[k].nextitm) {
+  // The steps of one item at one shop ask one after another: the last answer
+  // holds while the item's chain starts at the same row and no row was added.
+  const int top = g.itm[item].topfsh;
+  if (last_fsh.g == &g && last_fsh.item == item && last_fsh.shop == shop && last_fsh.top == top &&
+      last_fsh.rows == g.fsh.n) {
+    return last_fsh.found;
+  }
+  for (int k = top; k != -1; k = g.fsh[k].nextitm) {
     if (!check_index(k, g.fsh)) return -1;
-    if (g.fsh[k].shm == shop) return k;
+    if (g.fsh[k].shm == shop) {
+      last_fsh = LastLookup{&g, item, shop, top, g.fsh.n, k};
+      return k;
+    }
   }
   return -1;
 }
