@@ -208,10 +208,12 @@ struct ZgWalkNod {
 };
 
 // Ready-heap key of a node: the item's priority (above every priority for a
-// node without an item), then the shop.
+// node without an item), then the shop. Beside it (not compared) the node's
+// first child slot, so the walk can load the children of the node it takes next.
 struct ZgReadyKey {
   int64_t major;
   int32_t shp;
+  int32_t first;
 };
 
 // An arc (from, to) handed to the topological ordering.

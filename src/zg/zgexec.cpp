@@ -29,7 +29,7 @@ bool has_item(const ZgWalkNod& n) { return n.ptm >= 0 && n.ptm < zg.ptm.n; }
 ZgReadyKey ready_key(int n) {
   const ZgWalkNod& nod = zg.wnod[n];
   const int64_t major = has_item(nod) ? zg.ptm[nod.ptm].ord : INT64_MAX;
-  return ZgReadyKey{major, nod.shp};
+  return ZgReadyKey{major, nod.shp, nod.first};
 }
 
 int key_cmp(const ZgReadyKey& a, const ZgReadyKey& b) {
@@ -245,6 +245,7 @@ int walk_order(int startnod, bool* childless) {
       // one: its records are loaded while this node's chain is walked.
       const int next = zg.zgheap.a[0];
       __builtin_prefetch(&zg.wnod[next]);
+      __builtin_prefetch(&zg.wkid.v[zg.zgheapkey[0].first]);
     }
     for (;;) {
       run_next(x);
