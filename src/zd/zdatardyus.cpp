@@ -12,13 +12,78 @@ namespace {
 
 constexpr int kFields = 13;
 
-// The transport master from src to dst, found along the source shop's chain;
-// a new one goes in front of both shops' chains.
-int find_or_add_tpm(G& g, int dst, int src) {
+// A source shop may supply hundreds of destinations, so the masters are
+// found by shop pair in g.rdtpm (open addressing, a power of two of slots at
+// most half in use) instead of along the source shop's chain: the lookup holds
+// for each pair the first master of the source's chain, as the walk finds it.
+// It is built from the chains when the table grew without it, and a chain
+// that cannot be indexed (a link out of the table, a master met twice) is
+// walked instead, with its CHK.
+constexpr int kWalkChains = -2;
+
+// The slot of the pair: its own, or the free one where it goes.
+int pair_slot(const G& g, int src, int dst) {
+  const uint32_t mask = static_cast<uint32_t>(g.rdtpm.n - 1);
+  const uint64_t key =
+      (static_cast<uint64_t>(static_cast<uint32_t>(src)) << 32) | static_cast<uint32_t>(dst);
+  for (uint32_t s = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;;
+       s = (s + 1) & mask) {
+    const TpmPair& p = g.rdtpm[static_cast<int>(s)];
+    if (p.tpm < 0 || (p.src == src && p.dst == dst)) return static_cast<int>(s);
+  }
+}
+
+// Room for count pairs: at least twice as many slots. False when the lookup
+// cannot be allocated.
+bool reserve_pairs(G& g, int count) {
+  if (2 * count <= g.rdtpm.n) return true;
+  int size = 1024;
+  while (size < 2 * count) size *= 2;
+  Vrnvect<TpmPair> old = g.rdtpm;
+  g.rdtpm = Vrnvect<TpmPair>{};
+  if (g.rdtpm.resize_fill(size, TpmPair{}) < 0) {
+    old.release();
+    return false;
+  }
+  for (int i = 0; i < old.n; ++i) {
+    if (old[i].tpm >= 0) g.rdtpm[pair_slot(g, old[i].src, old[i].dst)] = old[i];
+  }
+  old.release();
+  return true;
+}
+
+// Builds the lookup from every shop's chain of the masters it supplies.
+void build_pairs(G& g) {
+  g.rdtpm_for = kWalkChains;
+  if (!reserve_pairs(g, g.tpm.n + 1)) return;
+  for (int i = 0; i < g.rdtpm.n; ++i) g.rdtpm[i] = TpmPair{};
+  int steps = 0;
+  for (int s = 0; s < g.shm.n; ++s) {
+    for (int i = g.shm[s].toptpm_src; i >= 0; i = g.tpm[i].nextsrc) {
+      if (i >= g.tpm.n || ++steps > g.tpm.n) return;
+      TpmPair& p = g.rdtpm[pair_slot(g, s, g.tpm[i].dst)];
+      if (p.tpm < 0) p = TpmPair{s, g.tpm[i].dst, i};
+    }
+  }
+  g.rdtpm_for = g.tpm.n;
+}
+
+// The first master of the source shop's chain to dst, or -1.
+int find_tpm(G& g, int dst, int src) {
+  if (g.rdtpm_for != g.tpm.n && g.rdtpm_for != kWalkChains) build_pairs(g);
+  if (g.rdtpm_for == g.tpm.n) return g.rdtpm[pair_slot(g, src, dst)].tpm;
   for (int i = g.shm[src].toptpm_src; i >= 0; i = g.tpm[i].nextsrc) {
     if (!CHK_RANGE(0, 0, i, g.tpm.n)) break;
     if (g.tpm[i].dst == dst) return i;
   }
+  return -1;
+}
+
+// The transport master from src to dst, the first along the source shop's
+// chain; a new one goes in front of both shops' chains.
+int find_or_add_tpm(G& g, int dst, int src) {
+  if (int i = find_tpm(g, dst, src); i >= 0) return i;
+  const bool indexed = g.rdtpm_for == g.tpm.n;
   Tpm tpm;
   tpm.dst = dst;
   tpm.src = src;
@@ -28,6 +93,11 @@ int find_or_add_tpm(G& g, int dst, int src) {
   if (itpm < 0) return itpm;
   g.shm[dst].toptpm_dst = itpm;
   g.shm[src].toptpm_src = itpm;
+  // The new master comes first in the source's chain.
+  if (indexed && reserve_pairs(g, g.tpm.n)) {
+    g.rdtpm[pair_slot(g, src, dst)] = TpmPair{src, dst, itpm};
+    g.rdtpm_for = g.tpm.n;
+  }
   return itpm;
 }
 
@@ -111,5 +181,7 @@ int zadYUSOM01(G& g, char** f) {
 
 int zrdYUSOM01(G& g, const char* fname) {
   const int rc = zdReadFile(g, fname, kFields, zadYUSOM01);
+  g.rdtpm.release();  // only the reading of this file uses it
+  g.rdtpm_for = -1;
   return rc < 0 ? rc : g.tpm.n;
 }

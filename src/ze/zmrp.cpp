@@ -129,6 +129,8 @@ void zmrp_release(G& g) {
   g.sortw.release();
   g.tpmpair.release();
   g.tpmpair_for = -1;
+  g.rdtpm.release();
+  g.rdtpm_for = -1;
   g.dlmroute.release();
   g.rodseq.release();
   g.rodseq_at.release();

@@ -95,6 +95,8 @@ struct G {
   Vrnvect<int32_t> sortw;      // sort work vector of the chain sorts
   Vrnvect<TpmPair> tpmpair;    // transport masters by shop pair (open addressing)
   int32_t tpmpair_for = -1;    // g.tpm.n that tpmpair was built for; -1: not built
+  Vrnvect<TpmPair> rdtpm;      // reading: transport masters by shop pair (open addressing)
+  int32_t rdtpm_for = -1;      // g.tpm.n that rdtpm describes; -1 not built, -2 walk the chains
   Vrnvect<DlmRoute> dlmroute;  // per supply master: use shop and transport periods (with tpmpair)
   Vrnvect<int32_t> rodseq;     // the orders of each supply-shop info, index descending (read-ahead
                                // list of the gross from orders)
