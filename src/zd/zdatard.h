@@ -187,6 +187,10 @@ int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report);
 // (ignored when it is not a valid item), so that the walk of its chains that
 // follows the row's other fields finds them at hand.
 void zdFetchShopInfos(const G& g, int item);
+// Starts fetching the record of a row's item (ignored when it is not valid).
+inline void zdFetchItem(const G& g, int item) {
+  if (g.itm.valid(item)) __builtin_prefetch(&g.itm[item].topfsh);
+}
 
 // --- readers of the input files, in reading order -----------------------------
 // Each takes the file name, reads the file from the input folder and returns

@@ -269,9 +269,10 @@ int add_order_entry(G& g, char** f, int item, int ifsh, int itsh, int idlm, cons
 
 int zadFROMTOM01(G& g, char** f) {
   const int item = chash3g_find(g.h_itm, f[1]);
-  zdFetchShopInfos(g, item);
+  zdFetchItem(g, item);
   const int ushop = chash3g_find(g.h_shm, f[3]);
   const int sshop = chash3g_find(g.h_shm, f[4]);
+  zdFetchShopInfos(g, item);
   if (item < 0) {
     ZINERR(g, "zdatardfro 0010 (%s:%d) (%s)\n",
            "供給マスタファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n", g.fpath.c_str(),
