@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ze/vrnvect.h"
+
 struct Chash3gEntry {
   uint32_t next;   // reference of the next entry of the same bucket, 0 none
   uint32_t value;  // the record index
@@ -211,14 +213,33 @@ void relink_entries(Chash3g& h) {
   }
 }
 
+// An empty bucket array of nb buckets, allocated as a table is (a large one
+// on huge pages: its buckets are touched at random), or null; *cap receives
+// the room allocated, for free_buckets.
+uint32_t* new_buckets(uint32_t nb, int32_t* cap) {
+  void* p = nullptr;
+  *cap = expand_com(&p, 0, static_cast<int>(nb) - 1, sizeof(uint32_t), nullptr);
+  if (*cap < 0) return nullptr;
+  std::memset(p, 0, nb * sizeof(uint32_t));
+  return static_cast<uint32_t*>(p);
+}
+
+void free_buckets(Chash3g& h) {
+  if (h.buckets != nullptr) vrnvect_free(h.buckets, h.bucketcap, sizeof(uint32_t));
+  h.buckets = nullptr;
+  h.bucketcap = 0;
+}
+
 // Moves every entry into a bucket array of the next size.
 int grow(Chash3g& h) {
   if (h.step + 1 >= kNumSizes) return kHashFull;
   uint32_t nb = kSizes[h.step + 1];
-  auto* nbk = static_cast<uint32_t*>(std::calloc(nb, sizeof(uint32_t)));
+  int32_t cap = 0;
+  uint32_t* nbk = new_buckets(nb, &cap);
   if (nbk == nullptr) return kHashNoMemory;
-  std::free(h.buckets);
+  free_buckets(h);
   h.buckets = nbk;
+  h.bucketcap = cap;
   set_bucket_count(h, nb);
   ++h.step;
   relink_entries(h);
@@ -264,7 +285,7 @@ int chash3g_open(Chash3g& h) {
   chash3g_destroy(h);
   h.step = 0;
   set_bucket_count(h, kSizes[0]);
-  h.buckets = static_cast<uint32_t*>(std::calloc(h.nbucket, sizeof(uint32_t)));
+  h.buckets = new_buckets(h.nbucket, &h.bucketcap);
   if (h.buckets == nullptr) return kHashNoMemory;
   h.nentry = 0;
   h.blockoff = 0;
@@ -350,8 +371,7 @@ int chash3g_clear(Chash3g& h) {
 }
 
 void chash3g_destroy(Chash3g& h) {
-  std::free(h.buckets);
-  h.buckets = nullptr;
+  free_buckets(h);
   for (int32_t b = 0; b < h.nblock; ++b) std::free(h.blocks[b]);
   std::free(h.blocks);
   h.blocks = nullptr;

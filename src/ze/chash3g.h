@@ -27,6 +27,7 @@ struct Chash3gBlock;
 struct Chash3g {
   int state = -1;                   // -1 closed, 1 open
   uint32_t* buckets = nullptr;      // bucket heads: 0 empty, else an entry reference
+  int32_t bucketcap = 0;            // room of the bucket array (at least nbucket)
   uint32_t nbucket = 0;             // bucket count (a prime of the size table)
   int32_t nentry = 0;               // keys stored
   int32_t step = 0;                 // position of nbucket in the size table

@@ -66,3 +66,31 @@ TEST(HashSpot, SpotOfAClosedIndexOrAnOverlongKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// 300,000 order numbers that count up: the bucket array grows past 2 MB
+// (allocated as a large table is), and a clear keeps it for the next keys.
+TEST(HashSpot, LargeIndexOfCountingCodes) {
+  Chash3g h;
+  ASSERT_EQ(chash3g_open(h), 0);
+  auto number = [](int i) {
+    std::string k = std::to_string(1000000000 + i);
+    k[0] = 'R';
+    return k;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 300000; ++i) {
+      ASSERT_EQ(chash3g_add(h, number(i).c_str(), 0, static_cast<uint32_t>(i), nullptr), 0) << i;
+    }
+    EXPECT_EQ(h.nbucket, 1000003u);
+    for (int i = 0; i < 300000; i += 7) ASSERT_EQ(chash3g_find(h, number(i).c_str()), i) << i;
+    EXPECT_EQ(chash3g_find(h, number(300000).c_str()), -1);
+    EXPECT_EQ(chash3g_stats(h).bytes, 4LL * 1000003 + 32772LL * h.nblock + 2080);
+    EXPECT_EQ(chash3g_clear(h), 0);
+    EXPECT_EQ(chash3g_find(h, number(5).c_str()), -1);
+  }
+  chash3g_destroy(h);
+}
+
+}  // namespace
