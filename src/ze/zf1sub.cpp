@@ -304,8 +304,11 @@ int zfGetFsh(G& g, int item, int shop, int hint) {
   // The steps of one item at one shop ask one after another: the last answer
   // holds while the item's chain starts at the same row and no row was added.
   const int top = g.itm[item].topfsh;
+  // The remembered row is confirmed by its own codes, so a run with another
+  // table at the same address can never take it.
   if (last_fsh.g == &g && last_fsh.item == item && last_fsh.shop == shop && last_fsh.top == top &&
-      last_fsh.rows == g.fsh.n) {
+      last_fsh.rows == g.fsh.n && g.fsh.valid(last_fsh.found) &&
+      g.fsh[last_fsh.found].itm == item && g.fsh[last_fsh.found].shm == shop) {
     return last_fsh.found;
   }
   for (int k = top; k != -1; k = g.fsh[k].nextitm) {

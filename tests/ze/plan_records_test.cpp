@@ -2,6 +2,7 @@
 // marking of what no order reaches.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "plan_world.h"
@@ -266,6 +267,23 @@ TEST(PlanRecords, OwnerLookupsUseAGoodHintAndReportABadOne) {
   EXPECT_EQ(zfGetFsh(g, a, s0, -1), -1);
   EXPECT_EQ(zfGetFsh(g, 5, s0, -1), -1);  // item outside the table
   EXPECT_EQ(zvrn_chkcount(), 2);
+}
+
+// The supply-shop lookup remembers its last answer; a world built anew in the
+// same place, of the same shape but with its row at another shop, must not get it.
+TEST(PlanRecords, SupplyShopLookupNeverAnswersFromAnEarlierWorld) {
+  TempDir dir;
+  std::optional<G> g;
+  for (int row_shop : {1, 0}) {
+    g.emplace();
+    int a = world::item(*g);
+    int s0 = world::shop(*g), s1 = world::shop(*g);
+    int f = world::fsh(*g, a, row_shop == 0 ? s0 : s1);
+    EXPECT_EQ(zfGetFsh(*g, a, s1, -1), row_shop == 1 ? f : -1) << "row at shop " << row_shop;
+    EXPECT_EQ(zfGetFsh(*g, a, s0, -1), row_shop == 0 ? f : -1) << "row at shop " << row_shop;
+    EXPECT_EQ(zfGetFsh(*g, a, s1, -1), row_shop == 1 ? f : -1) << "row at shop " << row_shop;
+    g.reset();
+  }
 }
 
 // ---------------------------------------------------------- reached marking
