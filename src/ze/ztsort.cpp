@@ -49,8 +49,9 @@ struct Work {
   std::unique_ptr<uint8_t[]> used;    // per arc: followed by the search
   std::unique_ptr<uint8_t[]> loop;    // per arc: closes a loop, dropped
   std::unique_ptr<uint8_t[]> looped;  // per node: a loop was closed into it
+  std::unique_ptr<int[]> prio;        // per node: the item's ordering priority (priority sorts)
 
-  bool allocate(int n, int narc) {
+  bool allocate(int n, int narc, bool priority) {
     indeg = table_of<int>(n);
     head = table_of<int>(n);
     place = table_of<int>(n);
@@ -60,7 +61,9 @@ struct Work {
     next = table_of<int>(narc);
     used = table_of<uint8_t>(narc);
     loop = table_of<uint8_t>(narc);
-    return indeg && head && place && stackpos && stack && looped && next && used && loop;
+    if (priority) prio = table_of<int>(n);
+    return indeg && head && place && stackpos && stack && looped && next && used && loop &&
+           (!priority || prio);
   }
 };
 
@@ -208,15 +211,14 @@ int break_loops(G& g, TsortMessages msgs, const Arcs& arcs, int n, Work& w) {
 struct ReadyHeap {
   int* a;
   int size;
-  const G& g;
-  bool priority;
+  const int* prio;  // per node: ordering priority; null: by node number
 
   // x must be taken before y: the lower node, or the item with the smaller
   // ordering priority and, of equal priorities, the larger item index.
   bool first(int x, int y) const {
-    if (!priority) return x < y;
-    int px = g.itm[x].order;
-    int py = g.itm[y].order;
+    if (prio == nullptr) return x < y;
+    int px = prio[x];
+    int py = prio[y];
     if (px != py) return px < py;
     return x > y;
   }
@@ -248,8 +250,13 @@ struct ReadyHeap {
 };
 
 // Places every node it can in dependency order; returns how many it placed.
+// With priority the nodes are items, compared by their ordering priorities
+// (copied side by side first: the heap compares them again and again).
 int place_ready_nodes(const G& g, const Arcs& arcs, int n, Work& w, int* order, bool priority) {
-  ReadyHeap heap{order, 0, g, priority};
+  if (priority) {
+    for (int v = 0; v < n; ++v) w.prio[v] = g.itm[v].order;
+  }
+  ReadyHeap heap{order, 0, priority ? w.prio.get() : nullptr};
   for (int v = 0; v < n; ++v) {
     if (w.indeg[v] == 0) heap.push(v);
   }
@@ -302,7 +309,7 @@ int tsortpl_with(G& g, TsortMessages msgs, int narc, const int* from, const int*
   if (!arguments_ok(g, narc, from, to, n, order, priority, stride)) return -1;
   const Arcs arcs{from, to, stride, narc};
   Work w;
-  if (!w.allocate(n, narc)) return -1;
+  if (!w.allocate(n, narc, priority)) return -1;
   bool self_arc = false;
   if (!build_lists(arcs, n, w, nullptr, &self_arc)) return -1;
   int rc = break_loops(g, msgs, arcs, n, w);
