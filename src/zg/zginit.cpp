@@ -150,6 +150,14 @@ int add_child_arcs(G& g, int iptm) {
   return 0;
 }
 
+// False when the item is surely the old item of no use-up bill: none of its
+// own, and none at any of its use shops (RC was looked up at each of them).
+// The lookups would then find nothing; traced runs still make them so that
+// their trace lists each one.
+bool may_use_up(const G& g, int iptm) {
+  return DBGFLAG[98] || zg.ptm[iptm].RC != 0 || g.itm[iptm].topnewubm != -1;
+}
+
 // Arcs from an old item to the new items of its use-up bills at shop s (or at item level).
 int add_useup_arcs(G& g, int iptm, int s) {
   int num = 0;
@@ -288,7 +296,7 @@ int zginit_ptm_order(G& g) {
     if (int rc = add_child_arcs(g, i); rc < 0) return rc;
   }
   for (int i = 0; i < zg.numptm; ++i) {
-    if (!reached(g, i)) continue;
+    if (!reached(g, i) || !may_use_up(g, i)) continue;
     for (int u = zg.ptm[i].usp; u != -1; u = zg.usp[u].ptmnext) {
       if (add_useup_arcs(g, i, zg.usp[u].shp) < 0) return -1;
     }
