@@ -1,4 +1,5 @@
-// Storage of the network tables: growth by one, exact sizing, node and edge slots.
+// Storage of the network tables: growth by one, exact sizing, node and edge
+// slots, and the chunks the node and edge segments are carved from.
 #include "zg/zgnew.h"
 
 #include <algorithm>
@@ -6,6 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
@@ -13,6 +20,60 @@
 namespace {
 
 constexpr int kMinGrowth = 200;
+
+// Node and edge segments are carved from large chunks whose pages are all
+// made present when the chunk is mapped (one call instead of a page fault for
+// every 4 KB the build writes; the network is some 90 MB on large runs). The
+// pages come zero-filled. Chunks live until zgnew_free_segments.
+constexpr size_t kChunkBytes = size_t{2} << 20;
+
+struct Chunk {
+  void* base;
+  size_t bytes;
+};
+std::vector<Chunk> chunks;
+char* chunk_next = nullptr;  // free space left in the newest chunk
+size_t chunk_left = 0;
+
+void* map_chunk(size_t bytes) {
+#if defined(__linux__)
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                 -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+#else
+  return std::calloc(1, bytes);
+#endif
+}
+
+void unmap_chunk(const Chunk& c) {
+#if defined(__linux__)
+  munmap(c.base, c.bytes);
+#else
+  std::free(c.base);
+#endif
+}
+
+// Zero-filled storage of bytes for one segment, or null.
+void* segment_storage(size_t bytes) {
+  bytes = (bytes + 63) & ~size_t{63};
+  if (bytes > chunk_left) {
+    size_t size = std::max(kChunkBytes, bytes);
+    void* p = map_chunk(size);
+    if (p == nullptr) return nullptr;
+    try {
+      chunks.push_back(Chunk{p, size});
+    } catch (const std::bad_alloc&) {
+      unmap_chunk(Chunk{p, size});
+      return nullptr;
+    }
+    chunk_next = static_cast<char*>(p);
+    chunk_left = size;
+  }
+  void* p = chunk_next;
+  chunk_next += bytes;
+  chunk_left -= bytes;
+  return p;
+}
 
 // Bytes of count records, or -1 when they do not fit in 31 bits (a CHK).
 long long table_bytes(long long count, int recbytes) {
@@ -38,16 +99,17 @@ int add_segment(G& g, ZgTable<T*>& seg, int want, bool nodes, int* segno) {
   } else {
     std::snprintf(name, sizeof name, "zg.sedg.seg(%d) ", k);
   }
-  int32_t cap = 0;
-  void* p = nullptr;
-  int c = zgnew_exp_raw(g, &p, static_cast<int>(sizeof(T)), &cap, want, name);
-  if (c < 0) {
+  long long bytes = table_bytes(want, static_cast<int>(sizeof(T)));
+  void* p = bytes > 0 ? segment_storage(static_cast<size_t>(bytes)) : nullptr;
+  if (p == nullptr) {
+    zrep(g, "zgnew 0020 **** zgnew_exp: cannot expand table(%s) xwk(%d) max(%d) ***\n", name, want,
+         0);
     --seg.n;
     return -1;
   }
-  if (c != want) CHK(1, want, c, want);
+  if (DBG[50]) zlog("zgnew_exp: table(%s) max(%d)\n", name, want);
   seg[k] = static_cast<T*>(p);
-  return c;
+  return want;
 }
 
 }  // namespace
@@ -153,8 +215,11 @@ int zgnew2_sedg_grow(G& g) {
 }
 
 void zgnew_free_segments() {
-  for (int k = 0; k < zg.snod.seg.n; ++k) std::free(zg.snod.seg[k]);
-  for (int k = 0; k < zg.sedg.seg.n; ++k) std::free(zg.sedg.seg[k]);
+  for (const Chunk& c : chunks) unmap_chunk(c);
+  chunks.clear();
+  chunks.shrink_to_fit();
+  chunk_next = nullptr;
+  chunk_left = 0;
   zgnew_free(zg.snod.seg);
   zgnew_free(zg.sedg.seg);
   zg.snod.n = zg.snod.max = 0;

@@ -4,7 +4,8 @@
 // A growing table first gets max(ini, 200) records and then grows by
 // max(add, 200) records, keeping its contents; an exact-size table is
 // reallocated to the wanted size and zero-filled. Node and edge segments are
-// allocated whole (1024 nodes, 2048 edges) and never move. Every failure is
+// allocated whole (1024 nodes, 2048 edges), zero-filled, from large chunks
+// with their pages made present at once, and never move. Every failure is
 // reported (coded line and message) and returns -1.
 #pragma once
 
