@@ -230,15 +230,19 @@ void free_buckets(Chash3g& h) {
   h.bucketcap = 0;
 }
 
-// Moves every entry into a bucket array of the next size.
+// Moves every entry into a bucket array of the next size. The entries are
+// linked again from the key blocks, so the array grows as a table does
+// (keeping the pages it has, which are cheaper to clear than new ones) and
+// starts empty.
 int grow(Chash3g& h) {
   if (h.step + 1 >= kNumSizes) return kHashFull;
   uint32_t nb = kSizes[h.step + 1];
-  int32_t cap = 0;
-  uint32_t* nbk = new_buckets(nb, &cap);
-  if (nbk == nullptr) return kHashNoMemory;
-  free_buckets(h);
-  h.buckets = nbk;
+  void* p = h.buckets;
+  const int32_t cap =
+      expand_com(&p, h.bucketcap, static_cast<int>(nb) - 1, sizeof(uint32_t), nullptr);
+  if (cap < 0) return kHashNoMemory;
+  std::memset(p, 0, nb * sizeof(uint32_t));
+  h.buckets = static_cast<uint32_t*>(p);
   h.bucketcap = cap;
   set_bucket_count(h, nb);
   ++h.step;
