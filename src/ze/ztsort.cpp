@@ -49,9 +49,9 @@ struct Work {
   std::unique_ptr<uint8_t[]> used;    // per arc: followed by the search
   std::unique_ptr<uint8_t[]> loop;    // per arc: closes a loop, dropped
   std::unique_ptr<uint8_t[]> looped;  // per node: a loop was closed into it
-  std::unique_ptr<int[]> prio;        // per node: the item's ordering priority (priority sorts)
+  std::unique_ptr<uint64_t[]> heap;   // the ready nodes' ordering keys
 
-  bool allocate(int n, int narc, bool priority) {
+  bool allocate(int n, int narc) {
     indeg = table_of<int>(n);
     head = table_of<int>(n);
     place = table_of<int>(n);
@@ -61,9 +61,8 @@ struct Work {
     next = table_of<int>(narc);
     used = table_of<uint8_t>(narc);
     loop = table_of<uint8_t>(narc);
-    if (priority) prio = table_of<int>(n);
-    return indeg && head && place && stackpos && stack && looped && next && used && loop &&
-           (!priority || prio);
+    heap = table_of<uint64_t>(n);
+    return indeg && head && place && stackpos && stack && looped && next && used && loop && heap;
   }
 };
 
@@ -206,57 +205,55 @@ int break_loops(G& g, TsortMessages msgs, const Arcs& arcs, int n, Work& w) {
 
 // ---------------------------------------------------------------------- sort
 
-// The ready nodes, a binary heap kept in the front of the output array (it
-// never holds more nodes than are still without a place).
+// The ready nodes, a binary heap of ordering keys (a node's key holds all
+// the heap compares, so a sift reads no other table).
 struct ReadyHeap {
-  int* a;
+  uint64_t* a;
   int size;
-  const int* prio;  // per node: ordering priority; null: by node number
+  const G& g;
+  bool priority;
 
-  // x must be taken before y: the lower node, or the item with the smaller
-  // ordering priority and, of equal priorities, the larger item index.
-  bool first(int x, int y) const {
-    if (prio == nullptr) return x < y;
-    int px = prio[x];
-    int py = prio[y];
-    if (px != py) return px < py;
-    return x > y;
+  // A smaller key is taken first: the lower node, or the item with the
+  // smaller ordering priority and, of equal priorities, the larger item index.
+  uint64_t key(int x) const {
+    if (!priority) return static_cast<uint32_t>(x);
+    uint32_t p = static_cast<uint32_t>(g.itm[x].order) ^ 0x80000000u;
+    return (static_cast<uint64_t>(p) << 32) | ~static_cast<uint32_t>(x);
+  }
+  int node(uint64_t k) const {
+    return static_cast<int>(priority ? ~static_cast<uint32_t>(k) : static_cast<uint32_t>(k));
   }
   void push(int x) {
+    uint64_t k = key(x);
     int i = size++;
     while (i > 0) {
       int parent = (i - 1) / 2;
-      if (!first(x, a[parent])) break;
+      if (!(k < a[parent])) break;
       a[i] = a[parent];
       i = parent;
     }
-    a[i] = x;
+    a[i] = k;
   }
   int pop() {
-    int top = a[0];
-    int x = a[--size];
+    uint64_t top = a[0];
+    uint64_t k = a[--size];
     int i = 0;
     for (;;) {
       int c = 2 * i + 1;
       if (c >= size) break;
-      if (c + 1 < size && first(a[c + 1], a[c])) ++c;
-      if (!first(a[c], x)) break;
+      if (c + 1 < size && a[c + 1] < a[c]) ++c;
+      if (!(a[c] < k)) break;
       a[i] = a[c];
       i = c;
     }
-    if (size > 0) a[i] = x;
-    return top;
+    if (size > 0) a[i] = k;
+    return node(top);
   }
 };
 
 // Places every node it can in dependency order; returns how many it placed.
-// With priority the nodes are items, compared by their ordering priorities
-// (copied side by side first: the heap compares them again and again).
-int place_ready_nodes(const G& g, const Arcs& arcs, int n, Work& w, int* order, bool priority) {
-  if (priority) {
-    for (int v = 0; v < n; ++v) w.prio[v] = g.itm[v].order;
-  }
-  ReadyHeap heap{order, 0, priority ? w.prio.get() : nullptr};
+int place_ready_nodes(const G& g, const Arcs& arcs, int n, Work& w, bool priority) {
+  ReadyHeap heap{w.heap.get(), 0, g, priority};
   for (int v = 0; v < n; ++v) {
     if (w.indeg[v] == 0) heap.push(v);
   }
@@ -309,12 +306,12 @@ int tsortpl_with(G& g, TsortMessages msgs, int narc, const int* from, const int*
   if (!arguments_ok(g, narc, from, to, n, order, priority, stride)) return -1;
   const Arcs arcs{from, to, stride, narc};
   Work w;
-  if (!w.allocate(n, narc, priority)) return -1;
+  if (!w.allocate(n, narc)) return -1;
   bool self_arc = false;
   if (!build_lists(arcs, n, w, nullptr, &self_arc)) return -1;
   int rc = break_loops(g, msgs, arcs, n, w);
 
-  int placed = place_ready_nodes(g, arcs, n, w, order, priority);
+  int placed = place_ready_nodes(g, arcs, n, w, priority);
   if (placed < n) {
     // Nodes on loops the search did not break, or behind them.
     CHK(1, n, placed, n);
