@@ -253,11 +253,15 @@ struct Zg {
   ZgSegTable<ZgNod, kZgNodShift> snod;  // nodes
   ZgSegTable<ZgEdg, kZgEdgShift> sedg;  // edges
   ZgTable<ZgEda> eda;                   // arcs of the orderings
-  ZgTable<int32_t> arptm;               // item work list (item indexes or per-item marks)
-  ZgTable<int32_t> arshp;               // shop work list
-  ZgTable<int32_t> stk;                 // per-shop map, then warehouse record indexes
-  ZgTable<int32_t> kmark;               // per item: the child query that last listed it
-  ZgTable<ZgDfs> dfs;                   // parent-count search stack
+  // After the item order: the BOM arcs at the front of eda, when they list
+  // every reached item's children, in item order, without any report; -1
+  // when the BOM step must list them again.
+  int32_t bomeda = -1;
+  ZgTable<int32_t> arptm;  // item work list (item indexes or per-item marks)
+  ZgTable<int32_t> arshp;  // shop work list
+  ZgTable<int32_t> stk;    // per-shop map, then warehouse record indexes
+  ZgTable<int32_t> kmark;  // per item: the child query that last listed it
+  ZgTable<ZgDfs> dfs;      // parent-count search stack
   // The execution's compact copy of the network and its per-node state, made
   // at the start of every execution: the children of node n are
   // wkid[wnod[n].first] .. wkid[wnod[n + 1].first - 1], in the order of n's

@@ -214,6 +214,7 @@ int zginit(G& g) {
   zg.ptm.n = zg.shp.n = zg.usp.n = zg.sok.n = zg.ssp.n = 0;
   zg.snod.n = zg.sedg.n = 0;
   zg.eda.n = zg.arptm.n = zg.arshp.n = zg.stk.n = zg.dfs.n = 0;
+  zg.bomeda = -1;
   zg.ft.n = kZgTypes;
   GetPtmNum(g, &zg.numptm);
   GetUbmNum(g, &zg.numubm);
@@ -291,10 +292,16 @@ int zginit_sok_order(G& g, int iptm) {
 
 int zginit_ptm_order(G& g) {
   zg.eda.n = 0;
+  zg.bomeda = -1;
+  int reports = zvrn_chkcount();
   for (int i = 0; i < zg.numptm; ++i) {
     if (!reached(g, i)) continue;
     if (int rc = add_child_arcs(g, i); rc < 0) return rc;
   }
+  // The BOM step may read the children from these arcs instead of listing
+  // them again when listing them again could show nothing new: no report was
+  // made, and no trace would list the queries.
+  if (zvrn_chkcount() == reports && !DBGFLAG[98]) zg.bomeda = zg.eda.n;
   for (int i = 0; i < zg.numptm; ++i) {
     if (!reached(g, i) || !may_use_up(g, i)) continue;
     for (int u = zg.ptm[i].usp; u != -1; u = zg.usp[u].ptmnext) {

@@ -169,22 +169,45 @@ int zgnode_simple_rc(G& g, int iptm, bool* successor) {
   return 0;
 }
 
+// The BOM children of the reached items, asked in item order: read from the
+// item order's arcs when it left them complete (zg.bomeda), else listed.
+struct BomChildren {
+  int next = 0;         // the next item's first arc in zg.eda
+  const int* listed{};  // the children listed for the current item
+  const ZgEda* arcs{};  // or its first arc
+
+  int list(G& g, int iptm, int* num) {
+    if (zg.bomeda < 0) {
+      listed = zg.arptm.v;
+      return GetPtmKo(g, iptm, zg.numptm, num, zg.arptm.v);
+    }
+    arcs = zg.eda.v + next;
+    int k = next;
+    while (k < zg.bomeda && zg.eda[k].from == iptm) ++k;
+    *num = k - next;
+    next = k;
+    return 0;
+  }
+  int at(int j) const { return zg.bomeda < 0 ? listed[j] : arcs[j].to; }
+};
+
 int zgnode_simple_bom(G& g) {
   zg.ebomlinktop = zg.sedg.n;
   if (zg.snod[zg.nDAEND].edgko != -1) CHK(1, -1, zg.snod[zg.nDAEND].edgko, -1);
   if (zg.snod[zg.nDABGN].edgko != -1) CHK(1, -1, zg.snod[zg.nDABGN].edgko, -1);
   for (int i = 0; i < zg.numptm; ++i) zg.ptm[i].oya = 0;
+  BomChildren kids;
   for (int i = 0; i < zg.numptm; ++i) {
     if (g.itm[i].unreached) continue;
     int num = 0;
-    if (int rc = GetPtmKo(g, i, zg.numptm, &num, zg.arptm.v); rc < 0) {
+    if (int rc = kids.list(g, i, &num); rc < 0) {
       CHK(0, 0, rc, 0);
       return rc;
     }
     zg.ptm[i].ko = num;
     bool successor = false;
     for (int j = 0; j < num; ++j) {
-      int c = zg.arptm[j];
+      int c = kids.at(j);
       if (!CHK_RANGE(0, 0, c, zg.numptm)) continue;
       if (c == i) {
         CHK(0, 0, c, -1);

@@ -2,6 +2,7 @@
 // chains, BOM and use-up joins, leveling nodes, and the build failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ze/zmrpvrn.h"
@@ -151,6 +152,56 @@ TEST_F(NetworkTest, BomJoinsParentEndToChildBegin) {
                 zg.snod[zg.sedg[e].nodoya].type == zgtype_int(ZgType::DABGN);
     EXPECT_EQ(join, e >= zg.ebomlinktop) << "edge " << e;
   }
+}
+
+// Edges in the order they were made, and the item order.
+std::vector<std::string> edges_and_item_order(const G& g) {
+  std::vector<std::string> out;
+  for (int e = 0; e < zg.sedg.n; ++e) {
+    out.push_back(node_name(g, zg.sedg[e].nodoya) + " -> " + node_name(g, zg.sedg[e].nodko));
+  }
+  for (int i = zg.headptm; i != -1 && out.size() < 1000; i = zg.ptm[i].next) {
+    out.push_back(g.itm[i].code);
+  }
+  return out;
+}
+
+// The BOM step takes the children the item order listed when that listing
+// made no report; a traced build lists them again. Both build one network.
+TEST_F(NetworkTest, BomStepBuildsTheSameNetworkWhetherChildrenAreListedOnceOrTwice) {
+  int a = w.item("A");
+  int b = w.item("B");
+  int c = w.item("C");
+  int d = w.item("D");
+  int old_item = w.item("OLD");
+  int new_item = w.item("NEW");
+  int f = w.shop("F");
+  int fa = w.fsh(a, f);
+  w.bom(a, c);
+  w.bom(a, b, fa);
+  w.bom(a, c, fa);
+  w.bom(c, d);
+  w.bom(b, d);
+  w.ubm(old_item, new_item);  // an item-level use-up bill of an item with no use shop
+  ASSERT_EQ(zgmake(w.g), 0);
+  EXPECT_GE(zg.bomeda, 0);
+  EXPECT_EQ(zg.ptm[a].ko, 2);
+  EXPECT_EQ(zg.ptm[d].oya, 2);
+  std::vector<std::string> once = edges_and_item_order(w.g);
+  zgmake_shut(w.g);
+
+  DBGFLAG[98] = 1;
+  int rc = zgmake(w.g);
+  DBGFLAG[98] = 0;
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(zg.bomeda, -1);
+  EXPECT_EQ(edges_and_item_order(w.g), once);
+  EXPECT_NE(log().find("GetPtmKo iptm(0) num(2)"), std::string::npos);
+  // The use-up bill still orders the old item before the new one.
+  auto at = [&](const char* code) { return std::find(once.begin(), once.end(), code); };
+  EXPECT_LT(at("OLD"), at("NEW"));
+  EXPECT_LT(at("A"), at("C"));
+  EXPECT_LT(at("C"), at("D"));
 }
 
 TEST_F(NetworkTest, UseUpBillJoinsOldItemToNewItem) {
