@@ -186,7 +186,25 @@ struct BomChildren {
     while (k < zg.bomeda && zg.eda[k].from == iptm) ++k;
     *num = k - next;
     next = k;
+    prefetch_ahead();
     return 0;
+  }
+  // Starts loading the item records, then the begin nodes, of the children
+  // the next items join to (scattered over the whole network).
+  static constexpr int kItemsAhead = 16;
+  static constexpr int kNodesAhead = 8;
+  int fetched = 0;  // arcs whose child begin node was prefetched
+  void prefetch_ahead() {
+    for (; fetched < next + kNodesAhead && fetched < zg.bomeda; ++fetched) {
+      if (fetched + kItemsAhead < zg.bomeda) {
+        int c = zg.eda[fetched + kItemsAhead].to;
+        if (c >= 0 && c < zg.numptm) __builtin_prefetch(&zg.ptm[c]);
+      }
+      int c = zg.eda[fetched].to;
+      if (c < 0 || c >= zg.numptm) continue;
+      int n = zg.ptm[c].DPBGN;
+      if (n >= 0 && n < zg.snod.n) __builtin_prefetch(&zg.snod[n]);
+    }
   }
   int at(int j) const { return zg.bomeda < 0 ? listed[j] : arcs[j].to; }
 };
