@@ -49,6 +49,7 @@ struct Work {
   std::unique_ptr<uint8_t[]> used;    // per arc: followed by the search
   std::unique_ptr<uint8_t[]> loop;    // per arc: closes a loop, dropped
   std::unique_ptr<uint8_t[]> looped;  // per node: a loop was closed into it
+  std::unique_ptr<uint64_t[]> keys;   // per node: its ordering key
   std::unique_ptr<uint64_t[]> heap;   // the ready nodes' ordering keys
 
   bool allocate(int n, int narc) {
@@ -61,8 +62,10 @@ struct Work {
     next = table_of<int>(narc);
     used = table_of<uint8_t>(narc);
     loop = table_of<uint8_t>(narc);
+    keys = table_of<uint64_t>(n);
     heap = table_of<uint64_t>(n);
-    return indeg && head && place && stackpos && stack && looped && next && used && loop && heap;
+    return indeg && head && place && stackpos && stack && looped && next && used && loop && keys &&
+           heap;
   }
 };
 
@@ -210,21 +213,14 @@ int break_loops(G& g, TsortMessages msgs, const Arcs& arcs, int n, Work& w) {
 struct ReadyHeap {
   uint64_t* a;
   int size;
-  const G& g;
+  const uint64_t* keys;  // per node: its ordering key
   bool priority;
 
-  // A smaller key is taken first: the lower node, or the item with the
-  // smaller ordering priority and, of equal priorities, the larger item index.
-  uint64_t key(int x) const {
-    if (!priority) return static_cast<uint32_t>(x);
-    uint32_t p = static_cast<uint32_t>(g.itm[x].order) ^ 0x80000000u;
-    return (static_cast<uint64_t>(p) << 32) | ~static_cast<uint32_t>(x);
-  }
   int node(uint64_t k) const {
     return static_cast<int>(priority ? ~static_cast<uint32_t>(k) : static_cast<uint32_t>(k));
   }
   void push(int x) {
-    uint64_t k = key(x);
+    uint64_t k = keys[x];
     int i = size++;
     while (i > 0) {
       int parent = (i - 1) / 2;
@@ -251,9 +247,20 @@ struct ReadyHeap {
   }
 };
 
+// A smaller key is taken first: the lower node, or the item with the smaller
+// ordering priority and, of equal priorities, the larger item index.
+uint64_t ordering_key(const G& g, int x, bool priority) {
+  if (!priority) return static_cast<uint32_t>(x);
+  uint32_t p = static_cast<uint32_t>(g.itm[x].order) ^ 0x80000000u;
+  return (static_cast<uint64_t>(p) << 32) | ~static_cast<uint32_t>(x);
+}
+
 // Places every node it can in dependency order; returns how many it placed.
+// The keys are made first in node order (the items' records are read once,
+// in memory order).
 int place_ready_nodes(const G& g, const Arcs& arcs, int n, Work& w, bool priority) {
-  ReadyHeap heap{w.heap.get(), 0, g, priority};
+  for (int v = 0; v < n; ++v) w.keys[v] = ordering_key(g, v, priority);
+  ReadyHeap heap{w.heap.get(), 0, w.keys.get(), priority};
   for (int v = 0; v < n; ++v) {
     if (w.indeg[v] == 0) heap.push(v);
   }
