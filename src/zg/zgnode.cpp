@@ -209,6 +209,15 @@ struct BomChildren {
   int at(int j) const { return zg.bomeda < 0 ? listed[j] : arcs[j].to; }
 };
 
+// Starts loading one frame node of an item a few items ahead (the items'
+// frames lie a few hundred bytes apart, each on lines of its own).
+constexpr int kItemNodesAhead = 8;
+void prefetch_item_node(int iptm, int32_t ZgPtm::*node) {
+  if (iptm >= zg.numptm) return;
+  int n = zg.ptm[iptm].*node;
+  if (n >= 0 && n < zg.snod.n) __builtin_prefetch(&zg.snod[n]);
+}
+
 int zgnode_simple_bom(G& g) {
   zg.ebomlinktop = zg.sedg.n;
   if (zg.snod[zg.nDAEND].edgko != -1) CHK(1, -1, zg.snod[zg.nDAEND].edgko, -1);
@@ -216,6 +225,7 @@ int zgnode_simple_bom(G& g) {
   for (int i = 0; i < zg.numptm; ++i) zg.ptm[i].oya = 0;
   BomChildren kids;
   for (int i = 0; i < zg.numptm; ++i) {
+    prefetch_item_node(i + kItemNodesAhead, &ZgPtm::DPEND2);
     if (g.itm[i].unreached) continue;
     int num = 0;
     if (int rc = kids.list(g, i, &num); rc < 0) {
@@ -239,6 +249,7 @@ int zgnode_simple_bom(G& g) {
     if (!successor && !edge(g, zg.ptm[i].DPEND2, zg.nDAEND)) return -1;
   }
   for (int i = 0; i < zg.numptm; ++i) {
+    prefetch_item_node(i + kItemNodesAhead, &ZgPtm::DPBGN);
     if (g.itm[i].unreached || zg.ptm[i].oya >= 1) continue;
     if (!edge(g, zg.nDABGN, zg.ptm[i].DPBGN)) return -1;
   }
