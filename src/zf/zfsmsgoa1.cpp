@@ -24,30 +24,14 @@ int gross_from_moves(G& g, int fsh, int dlm) {
   return 0;
 }
 
-int gross_from_supplier_masters(G& g, int fsh) {
-  for (int d = g.fsh[fsh].topdlm; d != -1; d = g.dlm[d].nextfsh) {
-    if (!CHK_RANGE(0, 0, d, g.dlm.n)) return 0;
-    int rc = gross_from_moves(g, fsh, d);
-    if (rc < 0) return rc;
-    if (rc > 0) return 0;
-  }
-  return 0;
-}
-
-int run(G& g, int level, const char* name, int nodtyp, int ashm, int aitm, int afsh) {
-  ZF_ENTER(level, name, nodtyp, ashm, aitm, afsh);
-  int fsh = zfsup_fsh(g, ashm, aitm, afsh);
-  int rc = fsh < 0 ? 0 : gross_from_supplier_masters(g, fsh);
-  ZF_EXIT(level, name, rc);
-  return rc;
-}
-
 }  // namespace
 
 int zfSMSGOA1(G& g, int nodtyp, int ashm, int aitm, int afsh) {
-  return run(g, DBGFLAG[144], "zfSMSGOA1", nodtyp, ashm, aitm, afsh);
+  return zfsup_run_per_supplier_master(g, DBGFLAG[144], "zfSMSGOA1", nodtyp, ashm, aitm, afsh,
+                                       gross_from_moves);
 }
 
 int zfSWSGOA1(G& g, int nodtyp, int ashm, int aitm, int afsh) {
-  return run(g, DBGFLAG[124], "zfSWSGOA1", nodtyp, ashm, aitm, afsh);
+  return zfsup_run_per_supplier_master(g, DBGFLAG[124], "zfSWSGOA1", nodtyp, ashm, aitm, afsh,
+                                       gross_from_moves);
 }

@@ -17,3 +17,26 @@ void zfsup_chk_qty(double qty) {
 void zfsup_chk_day(const G& g, int td, bool none_allowed) {
   CHK_RANGE(1, none_allowed ? -1 : 0, td, g.endtd);
 }
+
+namespace {
+
+int each_supplier_master(G& g, int fsh, ZfPerSupplierMaster per_master) {
+  for (int d = g.fsh[fsh].topdlm; d != -1; d = g.dlm[d].nextfsh) {
+    if (!CHK_RANGE(0, 0, d, g.dlm.n)) return 0;
+    int rc = per_master(g, fsh, d);
+    if (rc < 0) return rc;
+    if (rc > 0) return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int zfsup_run_per_supplier_master(G& g, int level, const char* name, int nodtyp, int ashm, int aitm,
+                                  int afsh, ZfPerSupplierMaster per_master) {
+  ZF_ENTER(level, name, nodtyp, ashm, aitm, afsh);
+  int fsh = zfsup_fsh(g, ashm, aitm, afsh);
+  int rc = fsh < 0 ? 0 : each_supplier_master(g, fsh, per_master);
+  ZF_EXIT(level, name, rc);
+  return rc;
+}

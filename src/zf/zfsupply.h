@@ -1,6 +1,7 @@
 // Helpers of the supply-side node functions: the entry and exit trace lines,
-// the lookup of the node's supply-shop info, and the checks of the quantities
-// and days a gross step hands to the plan records.
+// the lookup of the node's supply-shop info, the checks of the quantities and
+// days a gross step hands to the plan records, and the node function of a
+// gross step that works through the supply masters the shop supplies.
 #pragma once
 
 #include "ze/zmrp.h"
@@ -30,3 +31,14 @@ int zfsup_fsh(G& g, int ashm, int aitm, int afsh);
 void zfsup_chk_qty(double qty);
 // A gross step's day: outside 0..g.endtd (-1..g.endtd when none is allowed) is a CHK.
 void zfsup_chk_day(const G& g, int td, bool none_allowed);
+
+// The work of a gross step on one supply master dlm in which the shop of
+// supply-shop info fsh is the supplier: 0 to go on, above 0 to stop the walk
+// (a broken chain, already reported), below 0 a failure.
+using ZfPerSupplierMaster = int (*)(G& g, int fsh, int dlm);
+
+// A node function that runs per_master for every supply master in which the
+// node's shop is the supplier, between the entry and exit trace lines of name
+// (shown when level is set).
+int zfsup_run_per_supplier_master(G& g, int level, const char* name, int nodtyp, int ashm, int aitm,
+                                  int afsh, ZfPerSupplierMaster per_master);
