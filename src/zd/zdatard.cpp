@@ -2,8 +2,8 @@
 // parsers and the item-and-shop row lookups.
 //
 // The phase owns the order in which the input files are read; the frame owns
-// g.fpath, g.line and g.lineno while a file is read, and the input error count
-// g.nerr of the phase.
+// g.fpath and g.lineno while a file is read, and the input error count g.nerr
+// of the phase.
 #include "zd/zdatard.h"
 
 #include <climits>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zd/zdrdfiles.h"
+#include "zd/zdrowfeed.h"
 #include "ze/zbunkatu.h"
 #include "ze/zcalend.h"
 
@@ -117,6 +118,25 @@ int month_days(int y, int m) {
   return m == 2 && leap_year(y) ? 29 : kDays[m - 1];
 }
 
+// The reports of a split row: a code error ("zdatard 0080") and a short row
+// ("zdatard 0090/0100"). Returns the number of fields, or 0 when fewer than
+// minimum were found.
+int report_split(G& g, int n, int codeerr, int minimum, int maximum) {
+  if (codeerr) {
+    ZINERR(g, "zdatard 0080 (%s) (%d)\n",
+           "ファイル(%s)中の行番号(%d)に不当コードが見つかりました\n", g.fpath.c_str(), g.lineno);
+  }
+  if (n >= minimum) return n;
+  if (minimum == maximum) {
+    ZINERR(g, "zdatard 0090 (%s) (%d) (%d)\n", "ファイル(%s)の項目数(%d)が(%d)でありません\n",
+           g.fpath.c_str(), n, minimum);
+  } else {
+    ZINERR(g, "zdatard 0100 (%s) (%d) (%d)\n", "ファイル(%s)の項目数(%d)が(%d)未満です\n",
+           g.fpath.c_str(), n, minimum);
+  }
+  return 0;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------- phase
@@ -199,25 +219,24 @@ bool ZdLines::next(std::string& line) {
 int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened, ZdOpen* how) {
   g.fpath = zdPath(g.sys.indir, fname);
   g.lineno = 0;
-  ZdLines in(g.fpath.c_str());
+  ZdRowFeed in(g.fpath.c_str(), nfields);
   if (opened != nullptr) *opened = in.ok();
   ZdOpen found = ZdOpen::kMissing;
   int rc = 0;
   if (in.ok()) {
     found = ZdOpen::kEmpty;
-    if (in.next(g.line)) {
-      ++g.lineno;
+    if (const ZdRow* first = in.next()) {
+      g.lineno = first->lineno;
       found = ZdOpen::kBadVersion;
-      if (zdChkVer(g, g.line.data(), "!V01")) found = ZdOpen::kRead;
+      if (zdChkVer(g, first->text, "!V01")) found = ZdOpen::kRead;
     }
   }
   if (found == ZdOpen::kRead) {
-    std::vector<char*> fields(static_cast<size_t>(nfields > 0 ? nfields : 1));
-    while (in.next(g.line)) {
-      ++g.lineno;
-      if (g.line[0] == '!') continue;  // caption or comment line
-      zdSplit(g, g.line.data(), fields.data(), nfields, nfields);
-      rc = record(g, fields.data());
+    while (const ZdRow* row = in.next()) {
+      g.lineno = row->lineno;
+      if (row->fields == nullptr) continue;  // caption or comment line
+      report_split(g, row->found, row->codeerr, nfields, nfields);
+      rc = record(g, row->fields);
       if (rc < 0) break;
     }
   }
@@ -240,19 +259,7 @@ int zdChkVer(G& g, char* line, const char* version) {
 int zdSplit(G& g, char* line, char** fields, int minimum, int maximum) {
   int codeerr = 0;
   const int n = bunkatu(line, fields, maximum, &codeerr);
-  if (codeerr) {
-    ZINERR(g, "zdatard 0080 (%s) (%d)\n",
-           "ファイル(%s)中の行番号(%d)に不当コードが見つかりました\n", g.fpath.c_str(), g.lineno);
-  }
-  if (n >= minimum) return n;
-  if (minimum == maximum) {
-    ZINERR(g, "zdatard 0090 (%s) (%d) (%d)\n", "ファイル(%s)の項目数(%d)が(%d)でありません\n",
-           g.fpath.c_str(), n, minimum);
-  } else {
-    ZINERR(g, "zdatard 0100 (%s) (%d) (%d)\n", "ファイル(%s)の項目数(%d)が(%d)未満です\n",
-           g.fpath.c_str(), n, minimum);
-  }
-  return 0;
+  return report_split(g, n, codeerr, minimum, maximum);
 }
 
 // ------------------------------------------------------------ field parsers

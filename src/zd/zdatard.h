@@ -9,8 +9,9 @@
 // and row lookups report their own errors (a coded line and the Japanese
 // message) and count them in g.nerr.
 //
-// Lines are read whole, of any length, into g.line; a record function's
-// fields point into g.line and are valid until the next line is read.
+// Lines are read whole, of any length, and a large file is read and split
+// ahead of its records on a second thread (see zdrowfeed.h); a record
+// function's fields are valid until it returns.
 #pragma once
 
 #include <cstdint>

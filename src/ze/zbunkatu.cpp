@@ -35,7 +35,11 @@ std::array<BunkatuClass, 256> classes = kBase;
 // make the log grow with the square of its length.
 constexpr size_t kMaxDumpBytes = 1024;
 
+// Set while this thread splits a row without writing the log.
+thread_local bool unlogged = false;
+
 void log_code_error(const unsigned char* p) {
+  if (unlogged) return;
   std::string s;
   char b[48];
   std::snprintf(b, sizeof b, "bunkatu: char code error (%02x:%02x):", p[0], p[1]);
@@ -64,6 +68,13 @@ void bunkatu_setdelim(int delim) {
 }
 
 BunkatuClass bunkatu_class(unsigned char c) { return classes[c]; }
+
+int bunkatu_unlogged(char* line, char** fields, int maxfields, int* codeerr) {
+  unlogged = true;
+  const int n = bunkatu(line, fields, maxfields, codeerr);
+  unlogged = false;
+  return n;
+}
 
 int bunkatu(char* line, char** fields, int maxfields, int* codeerr) {
   static char empty[1] = {0};

@@ -30,3 +30,8 @@ BunkatuClass bunkatu_class(unsigned char c);
 // writes "bunkatu: char code error" to the log and becomes a blank.
 // Returns the number of fields found.
 int bunkatu(char* line, char** fields, int maxfields, int* codeerr);
+// The same split without the code-error log lines (*codeerr still tells of
+// them): for rows split ahead of the thread that writes the log, which splits
+// a row with a code error again. Touches nothing shared but the class table,
+// which only the control file changes.
+int bunkatu_unlogged(char* line, char** fields, int maxfields, int* codeerr);

@@ -8,6 +8,7 @@
 
 #include "testutil.h"
 #include "zd/zdatard.h"
+#include "zd/zdrowfeed.h"
 #include "ze/zbunkatu.h"
 
 namespace {
@@ -252,6 +253,71 @@ TEST_F(Frame, FilesWithoutRows) {
   EXPECT_EQ(how, ZdOpen::kBadVersion);
   EXPECT_TRUE(rows.empty());
   EXPECT_EQ(g.nerr, 1);
+}
+
+// What one read of a file through the frame gave: the rows handed over, the
+// error count, the error file and the log.
+struct FrameRead {
+  std::vector<std::vector<std::string>> rows;
+  int rc = 0, nerr = 0, lineno = 0;
+  std::string err, log;
+  bool operator==(const FrameRead&) const = default;
+};
+
+FrameRead read_through_frame(G& g, const char* fname) {
+  rows.clear();
+  g.nerr = 0;
+  zvrn_clear_errfile();
+  const size_t logged_before = read_file(kLogName).size();
+  FrameRead r;
+  r.rc = zdReadFile(g, fname, 3, record_rows);
+  r.rows = rows;
+  r.nerr = g.nerr;
+  r.lineno = g.lineno;
+  r.err = read_file(kErrName);
+  r.log = read_file(kLogName).substr(logged_before);
+  return r;
+}
+
+// A file read ahead on the feed's thread, in blocks far smaller than its
+// lines, gives the rows, reports and log lines of a file read on the frame's
+// own thread, including rows with code errors (split again on the frame's
+// thread, which writes their log lines in order) and a stop in the middle.
+TEST_F(Frame, ReadingAheadGivesTheSameRowsAndReports) {
+  g.sys.indir = "in";
+  const std::string longline = std::string(700, 'L') + ",m,n\n";
+  std::string text = "!V01\n!caption\n";
+  for (int i = 0; i < 40; ++i) {
+    text += 'r';
+    text += std::to_string(i);
+    text += ",b,c\n";
+  }
+  text += "bad\x07,b,c\n" + longline + "\n!comment\nlead\x81\n" + std::string("nul\0x,b,c\n", 10);
+  text += "\x80\x80\x80,y\n" + longline + "last,b,\x82";
+  write_file("in/A.TXT", text);
+  write_file("in/S.TXT", "!V01\na,b,c\nSTOP\n" + text.substr(5));
+
+  const ZdFeedSizes defaults = zdFeedSizes();
+  std::vector<FrameRead> reads;
+  for (bool ahead : {false, true}) {
+    zdFeedSizes() = ahead ? ZdFeedSizes{0, 64, 3} : defaults;
+    EXPECT_EQ(ZdRowFeed("in/A.TXT", 3).reads_ahead(), ahead);
+    reads.push_back(read_through_frame(g, "A.TXT"));
+    reads.push_back(read_through_frame(g, "S.TXT"));
+  }
+  zdFeedSizes() = defaults;
+  const FrameRead& whole = reads[0];
+  ASSERT_EQ(whole.rows.size(), 48u);
+  EXPECT_EQ(whole.rows[40], (std::vector<std::string>{"bad", "b", "c"}));
+  EXPECT_EQ(whole.rows[41][0], std::string(700, 'L'));
+  EXPECT_EQ(whole.rows[45], (std::vector<std::string>{"", "y", ""}));
+  EXPECT_EQ(whole.lineno, 51);
+  EXPECT_NE(whole.log.find("bunkatu: char code error (07:2c)"), std::string::npos) << whole.log;
+  EXPECT_NE(whole.err.find("zdatard 0080 (in/A.TXT) (49)"), std::string::npos) << whole.err;
+  EXPECT_EQ(reads[1].rc, -5);
+  EXPECT_EQ(reads[1].rows.size(), 2u);
+  EXPECT_EQ(reads[2], reads[0]);
+  EXPECT_EQ(reads[3], reads[1]);
 }
 
 TEST_F(Frame, RowLookups) {

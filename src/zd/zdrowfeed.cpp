@@ -1,0 +1,165 @@
+// Rows of an input file, read and split ahead of their records.
+#include "zd/zdrowfeed.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "ze/zbunkatu.h"
+
+namespace {
+
+// Blocks in flight when the file is read ahead: one the frame reads, one the
+// feed fills, and two to spare so that neither waits on the other's pace.
+constexpr size_t kAheadBlocks = 4;
+
+// The size of the file at path, or -1 when it cannot be told.
+int64_t file_bytes(const char* path) {
+  std::error_code ec;
+  const auto n = std::filesystem::file_size(path, ec);
+  return ec ? -1 : static_cast<int64_t>(n);
+}
+
+}  // namespace
+
+ZdFeedSizes& zdFeedSizes() {
+  static ZdFeedSizes sizes;
+  return sizes;
+}
+
+ZdRowFeed::ZdRowFeed(const char* path, int nfields)
+    : nfields_(std::max(nfields, 1)), sizes_(zdFeedSizes()), lines_(path) {
+  if (!ok()) return;
+  const int64_t bytes = file_bytes(path);
+  const bool ahead = bytes >= sizes_.ahead_from;
+  // A file has at most one line per byte, and a small one fits in one block.
+  size_t text = sizes_.block_bytes;
+  size_t rows = static_cast<size_t>(std::max(sizes_.block_rows, 1));
+  if (bytes >= 0) {
+    text = std::min(text, static_cast<size_t>(bytes) + 1);
+    rows = std::min(rows, static_cast<size_t>(bytes) + 1);
+  }
+  blocks_.resize(ahead ? kAheadBlocks : 1);
+  for (Block& b : blocks_) {
+    b.text.resize(text);
+    b.fields.resize(rows * static_cast<size_t>(nfields_));
+    b.rows.reserve(rows);
+  }
+  if (!ahead) return;
+  try {
+    thread_ = std::thread(&ZdRowFeed::read_ahead, this);
+  } catch (const std::system_error&) {
+    blocks_.resize(1);  // no thread to be had: the frame fills the blocks itself
+  }
+}
+
+ZdRowFeed::~ZdRowFeed() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  free_cv_.notify_one();
+  thread_.join();
+}
+
+const ZdRow* ZdRowFeed::next() {
+  for (;;) {
+    if (started_) {
+      Block& b = block_of(taking_);
+      if (row_ < b.rows.size()) {
+        ZdRow& row = b.rows[row_++];
+        if (row.fields != nullptr && !row.split) split_row(row);
+        return &row;
+      }
+      if (b.last) return nullptr;
+      if (reads_ahead()) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          freed_ = taking_ + 1;
+        }
+        free_cv_.notify_one();
+      }
+      ++taking_;
+    }
+    if (reads_ahead()) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      filled_cv_.wait(lock, [this] { return filled_ > taking_ || failure_ != nullptr; });
+      if (filled_ <= taking_) std::rethrow_exception(failure_);
+    } else {
+      fill(block_of(taking_));
+    }
+    started_ = true;
+    row_ = 0;
+  }
+}
+
+void ZdRowFeed::split_row(ZdRow& row) {
+  row.codeerr = 0;
+  row.found = bunkatu(row.text, row.fields, nfields_, &row.codeerr);
+  row.split = true;
+}
+
+bool ZdRowFeed::take_line() {
+  if (held_) return true;
+  if (at_end_ || !lines_.next(line_)) {
+    at_end_ = true;
+    return false;
+  }
+  held_ = true;
+  return true;
+}
+
+void ZdRowFeed::fill(Block& b) {
+  b.used = 0;
+  b.rows.clear();
+  const size_t max_rows = b.fields.size() / static_cast<size_t>(nfields_);
+  while (b.rows.size() < max_rows && take_line()) {
+    const size_t need = line_.size() + 1;
+    if (b.used + need > b.text.size()) {
+      if (!b.rows.empty()) break;  // the line starts the next block
+      b.text.resize(need);         // a line longer than a block; nothing points into it yet
+    }
+    char* text = b.text.data() + b.used;
+    std::memcpy(text, line_.data(), line_.size());
+    text[line_.size()] = '\0';
+    b.used += need;
+    held_ = false;
+    ZdRow& row = b.rows.emplace_back();
+    row.text = text;
+    row.lineno = ++lineno_;
+    if (row.lineno == 1 || text[0] == '!') continue;  // the version line, captions, comments
+    row.fields = b.fields.data() + (b.rows.size() - 1) * static_cast<size_t>(nfields_);
+    row.found = bunkatu_unlogged(text, row.fields, nfields_, &row.codeerr);
+    row.split = row.codeerr == 0;
+    // A code error: the line as read, for the caller's thread to split and log.
+    if (!row.split) std::memcpy(text, line_.data(), line_.size());
+  }
+  b.last = at_end_;
+}
+
+void ZdRowFeed::read_ahead() {
+  for (uint64_t serial = 0;; ++serial) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      free_cv_.wait(lock, [&] { return stop_ || serial - freed_ < blocks_.size(); });
+      if (stop_) return;
+    }
+    Block& b = block_of(serial);
+    try {
+      fill(b);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      failure_ = std::current_exception();
+      filled_cv_.notify_one();
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      filled_ = serial + 1;
+    }
+    filled_cv_.notify_one();
+    if (b.last) return;
+  }
+}

@@ -1,0 +1,102 @@
+// Rows of an input file, read and split into fields ahead of their records.
+//
+// A feed reads an input file line by line, copies each line into a row block
+// (every line followed by a NUL, as a line buffer holds it) and splits every
+// data row with the field splitter, writing nothing. A row in which the
+// splitter meets a character code error is left whole, and next() splits it
+// on the caller's thread, which writes the splitter's log lines there. So the
+// log and the error file come out the same whether the rows were split on the
+// frame's own thread or ahead of it on the feed's thread, which a large file
+// gets: there the file is read and split while the frame registers the rows
+// before.
+//
+// Owns its row blocks and its reading thread; touches nothing of the run.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zd/zdatard.h"
+
+// One line of the file.
+struct ZdRow {
+  char* text = nullptr;     // the line and its line end, NUL-terminated; cut in place when split
+  char** fields = nullptr;  // the fields of a data row; null for a line left whole
+  int32_t lineno = 0;       // line number in the file, from 1
+  int32_t found = 0;        // fields the splitter found
+  int32_t codeerr = 0;      // the splitter met a character code error
+  bool split = false;       // a data row already split (else next() splits it)
+};
+
+// Sizes of the feed; the defaults serve the run, tests make them small.
+struct ZdFeedSizes {
+  int64_t ahead_from = 1 << 20;  // files of at least this many bytes are read ahead
+  size_t block_bytes = 256 * 1024;
+  int block_rows = 2048;
+};
+ZdFeedSizes& zdFeedSizes();
+
+class ZdRowFeed {
+ public:
+  // Opens path. The first line and "!" lines are left whole; every other row
+  // is split into nfields fields.
+  ZdRowFeed(const char* path, int nfields);
+  ~ZdRowFeed();
+  ZdRowFeed(const ZdRowFeed&) = delete;
+  ZdRowFeed& operator=(const ZdRowFeed&) = delete;
+
+  bool ok() const { return lines_.ok(); }
+  bool reads_ahead() const { return thread_.joinable(); }
+  // The next row in file order, valid until the next call; null at the end.
+  const ZdRow* next();
+
+ private:
+  // Each block, and each thread's own state below, has cache lines of its
+  // own: the feed's thread writes its line and block on every row, and a
+  // line shared with what the frame reads would travel between the cores.
+  struct alignas(64) Block {
+    std::vector<char> text;
+    size_t used = 0;
+    std::vector<char*> fields;
+    std::vector<ZdRow> rows;
+    bool last = false;  // no rows follow this block's
+  };
+
+  void fill(Block& b);
+  bool take_line();
+  void split_row(ZdRow& row);
+  void read_ahead();
+  Block& block_of(uint64_t serial) { return blocks_[serial % blocks_.size()]; }
+
+  const int nfields_;
+  const ZdFeedSizes sizes_;
+  std::vector<Block> blocks_;
+
+  // Reading the file (the feed's thread, or the frame's when there is none).
+  alignas(64) ZdLines lines_;
+  std::string line_;     // the line read but not yet put into a block
+  bool held_ = false;    // line_ holds such a line
+  bool at_end_ = false;  // the file has no more lines
+  int32_t lineno_ = 0;   // lines read from the file
+
+  // The frame's place: the block it reads and the row it handed over last.
+  alignas(64) uint64_t taking_ = 0;
+  size_t row_ = 0;
+  bool started_ = false;
+
+  // Between the two threads: blocks filled and blocks handed back.
+  alignas(64) std::mutex mutex_;
+  std::condition_variable filled_cv_, free_cv_;
+  uint64_t filled_ = 0;
+  uint64_t freed_ = 0;
+  bool stop_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;
+};
