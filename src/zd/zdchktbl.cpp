@@ -9,6 +9,9 @@
 #include "zd/zdchktbl.h"
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -46,7 +49,10 @@ class Chk {
   // 1 when the consistency error counter rose or a condition failed.
   int result() const { return found_ || zvrn_chkcount() != start_ ? 1 : 0; }
   // A message condition was met (whether or not its budget still lets it write).
-  void found() { found_ = true; }
+  void found() {
+    zvrn_dry_hit();
+    found_ = true;
+  }
 
   // Integer conditions, each reported at its site when it fails; each returns
   // whether it held.
@@ -71,12 +77,14 @@ class Chk {
   // Conditions whose site reports every failure.
   bool range_always(int site, long long lo, long long v, long long hi) {
     if (zvrn_inrange(1, lo, v, hi)) return true;
+    zvrn_dry_hit();
     found_ = true;
     zchk(1, lo, v, hi, __FILE__, site);
     return false;
   }
   bool in_always(int site, long long idx, long long n) {
     if (zvrn_inrange(0, 0, idx, n)) return true;
+    zvrn_dry_hit();
     found_ = true;
     zchk(0, 0, idx, n, __FILE__, site);
     return false;
@@ -89,11 +97,13 @@ class Chk {
     return false;
   }
   void report(int site, int kind, long long x, long long y, long long z) {
+    zvrn_dry_hit();  // before the budgets, which only the calling thread may touch
     found_ = true;
     if (site_budget(site).take()) zchk(kind, x, y, z, __FILE__, site);
   }
   bool testf(int site, int kind, double x, double y, double z) {
     if (zvrn_inrangef(kind, x, y, z)) return true;
+    zvrn_dry_hit();
     found_ = true;
     if (site_budget(site).take()) zchkf(kind, x, y, z, __FILE__, site);
     return false;
@@ -1398,17 +1408,60 @@ int check_opo(G& g, const ItemInfos&) {
 
 }  // namespace
 
+namespace {
+
+using Check = int (*)(G&, const ItemInfos&);
+constexpr Check kChecks[] = {
+    check_org, check_itm, check_shm, check_fsh, check_tsh, check_dlm, check_fls, check_dls,
+    check_cpm, check_tpm, check_grm, check_igm, check_sgm, check_isg, check_ubm, check_bom,
+    check_onh, check_saf, check_odm, check_rod, check_pln, check_fto, check_opo,
+};
+constexpr size_t kNumChecks = std::size(kChecks);
+
+// Tries every check as a dry run, spread over the calling thread and helper
+// threads: a check that completes without a report changes nothing and
+// returns 0, so it need not run again. Returns, for each check, whether it
+// must run for real (it would report, failed otherwise, or was not tried).
+std::vector<char> try_checks(G& g, const ItemInfos& infos, int helpers) {
+  std::vector<char> must_run(kNumChecks, 1);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < kNumChecks; i = next++) {
+      try {
+        ZDryRun dry;
+        must_run[i] = kChecks[i](g, infos) != 0;
+      } catch (...) {  // ZDryHit, or no memory: the real run meets it in its turn
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+  return must_run;
+}
+
+}  // namespace
+
+int& zdchktbl_helpers() {
+  static const unsigned cpus = std::thread::hardware_concurrency();
+  static int helpers = static_cast<int>(std::min(3u, cpus > 1 ? cpus - 1 : 0u));
+  return helpers;
+}
+
 int zdchktbl(G& g) {
   const ItemInfos infos(g);
-  using Check = int (*)(G&, const ItemInfos&);
-  static constexpr Check kChecks[] = {
-      check_org, check_itm, check_shm, check_fsh, check_tsh, check_dlm, check_fls, check_dls,
-      check_cpm, check_tpm, check_grm, check_igm, check_sgm, check_isg, check_ubm, check_bom,
-      check_onh, check_saf, check_odm, check_rod, check_pln, check_fto, check_opo,
-  };
+  const std::vector<char> must_run = try_checks(g, infos, zdchktbl_helpers());
   int rc = 0;
-  for (Check check : kChecks) {
-    if (int r = check(g, infos); r != 0) rc = r;
+  for (size_t i = 0; i < kNumChecks; ++i) {
+    if (!must_run[i]) continue;
+    if (int r = kChecks[i](g, infos); r != 0) rc = r;
   }
   return rc;
 }

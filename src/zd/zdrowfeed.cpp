@@ -40,11 +40,21 @@ ZdRowFeed::ZdRowFeed(const char* path, int nfields)
     text = std::min(text, static_cast<size_t>(bytes) + 1);
     rows = std::min(rows, static_cast<size_t>(bytes) + 1);
   }
-  blocks_.resize(ahead ? kAheadBlocks : 1);
+  // The blocks of the files before serve again: their pages are present.
+  const size_t want = ahead ? kAheadBlocks : 1;
+  std::vector<Block>& spare = spare_blocks();
+  while (blocks_.size() < want && !spare.empty()) {
+    blocks_.push_back(std::move(spare.back()));
+    spare.pop_back();
+  }
+  blocks_.resize(want);
   for (Block& b : blocks_) {
-    b.text.resize(text);
-    b.fields.resize(rows * static_cast<size_t>(nfields_));
+    if (b.text.size() < text) b.text.resize(text);
+    if (b.fields.size() < rows * static_cast<size_t>(nfields_)) {
+      b.fields.resize(rows * static_cast<size_t>(nfields_));
+    }
     b.rows.reserve(rows);
+    b.max_rows = rows;
   }
   if (!ahead) return;
   try {
@@ -55,13 +65,21 @@ ZdRowFeed::ZdRowFeed(const char* path, int nfields)
 }
 
 ZdRowFeed::~ZdRowFeed() {
-  if (!thread_.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
+  if (thread_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    free_cv_.notify_one();
+    thread_.join();
   }
-  free_cv_.notify_one();
-  thread_.join();
+  std::vector<Block>& spare = spare_blocks();
+  for (Block& b : blocks_) spare.push_back(std::move(b));
+}
+
+std::vector<ZdRowFeed::Block>& ZdRowFeed::spare_blocks() {
+  static std::vector<Block> spare;
+  return spare;
 }
 
 const ZdRow* ZdRowFeed::next() {
@@ -114,8 +132,7 @@ bool ZdRowFeed::take_line() {
 void ZdRowFeed::fill(Block& b) {
   b.used = 0;
   b.rows.clear();
-  const size_t max_rows = b.fields.size() / static_cast<size_t>(nfields_);
-  while (b.rows.size() < max_rows && take_line()) {
+  while (b.rows.size() < b.max_rows && take_line()) {
     const size_t need = line_.size() + 1;
     if (b.used + need > b.text.size()) {
       if (!b.rows.empty()) break;  // the line starts the next block

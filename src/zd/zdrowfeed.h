@@ -66,8 +66,12 @@ class ZdRowFeed {
     size_t used = 0;
     std::vector<char*> fields;
     std::vector<ZdRow> rows;
+    size_t max_rows = 0;
     bool last = false;  // no rows follow this block's
   };
+  // Blocks of feeds that ended, kept for the next feed (the frame reads one
+  // file at a time, on one thread).
+  static std::vector<Block>& spare_blocks();
 
   void fill(Block& b);
   bool take_line();

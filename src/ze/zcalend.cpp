@@ -227,8 +227,8 @@ int zmd_str2td(G& g, const char* text, int* td, int deftd) {
 }
 
 const char* zmd_td2str(G& g, char* buf, int td) {
-  static char bufs[5][16];
-  static int turn = 0;
+  thread_local char bufs[5][16];  // each thread its own (the table checks use helpers)
+  thread_local int turn = 0;
   char* out = bufs[turn];
   turn = (turn + 1) % 5;
   if (buf != nullptr) out = buf;

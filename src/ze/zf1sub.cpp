@@ -278,7 +278,8 @@ int zfGetTsh(G& g, int item, int shop, int hint) {
 
 namespace {
 
-// The last supply-shop info found along an item's chain.
+// The last supply-shop info found along an item's chain (one per thread: the
+// table checks may look up on helper threads).
 struct LastLookup {
   const G* g = nullptr;
   int item = -1, shop = -1;
@@ -286,7 +287,7 @@ struct LastLookup {
   int rows = -1;  // rows of the table then
   int found = -1;
 };
-LastLookup last_fsh;
+thread_local LastLookup last_fsh;
 
 }  // namespace
 

@@ -18,6 +18,7 @@ bool log_opened_before = false;
 bool err_written_before = false;
 int chk_count = 0;
 int budget_generation = 0;
+thread_local bool dry_run = false;  // a ZDryRun lives on this thread
 
 // Text for a file: every LF that is not already preceded by CR becomes CR LF.
 std::string crlf(const char* text, size_t len) {
@@ -82,6 +83,7 @@ int zvrn_openlog(const char* name) {
 }
 
 int zlog(const char* fmt, ...) {
+  zvrn_dry_hit();
   va_list ap;
   va_start(ap, fmt);
   std::string s = vformat(fmt, ap);
@@ -91,6 +93,7 @@ int zlog(const char* fmt, ...) {
 }
 
 int zlog_text(const char* text) {
+  zvrn_dry_hit();
   size_t n = std::strlen(text);
   log_write(text, n);
   return static_cast<int>(n);
@@ -102,6 +105,7 @@ void zvrn_clear_errfile() {
 }
 
 int zvrn_report(const char* msg) {
+  zvrn_dry_hit();
   size_t len = std::strlen(msg);
   std::FILE* f = std::fopen(kErrName, err_written_before ? "ab" : "wb");
   if (f != nullptr) {
@@ -119,6 +123,7 @@ int zvrn_report(const char* msg) {
 }
 
 int zrep(G& g, const char* fmt, ...) {
+  zvrn_dry_hit();
   va_list ap;
   va_start(ap, fmt);
   g.msg = vformat(fmt, ap);
@@ -127,6 +132,7 @@ int zrep(G& g, const char* fmt, ...) {
 }
 
 int zrep2(G& g, const char* fmt, ...) {
+  zvrn_dry_hit();
   if (!g.msg2) return 0;
   va_list ap;
   va_start(ap, fmt);
@@ -178,6 +184,7 @@ int ztrace(int kind, const char* file, int line, int end) {
 }
 
 int zchk(int kind, long long x, long long y, long long z, const char* file, int line) {
+  zvrn_dry_hit();
   ++chk_count;
   zlog("*** CHK%c error <== %8s(%d) %s(%lld) %s(%lld) %s(%lld)\n", kind == 0 ? 'A' : 'B',
        base_name(file), line, "x", x, "y", y, "z", z);
@@ -185,6 +192,7 @@ int zchk(int kind, long long x, long long y, long long z, const char* file, int 
 }
 
 int zchkf(int kind, double x, double y, double z, const char* file, int line) {
+  zvrn_dry_hit();
   ++chk_count;
   zlog("*** CHK%c error <== %8s(%d) %s(%.19e) %s(%.19e) %s(%.19e)\n", kind == 0 ? 'X' : 'Y',
        base_name(file), line, "x", x, "y", y, "z", z);
@@ -194,6 +202,7 @@ int zchkf(int kind, double x, double y, double z, const char* file, int line) {
 int zvrn_chkcount() { return chk_count; }
 
 bool ZBudget::take() {
+  zvrn_dry_hit();
   if (gen != budget_generation) {
     gen = budget_generation;
     left = 10;
@@ -204,6 +213,13 @@ bool ZBudget::take() {
 }
 
 void zvrn_reset_budgets() { ++budget_generation; }
+
+ZDryRun::ZDryRun() { dry_run = true; }
+ZDryRun::~ZDryRun() { dry_run = false; }
+
+void zvrn_dry_hit() {
+  if (dry_run) throw ZDryHit{};
+}
 
 void zvrn_reset_for_test() {
   log_name.clear();

@@ -119,5 +119,22 @@ void zvrn_reset_budgets();
     if (zbudget_.take()) CHKF(kind, x, y, z); \
   } while (0)
 
+// --- dry runs -------------------------------------------------------------------
+// While a ZDryRun lives on a thread, every report made on that thread (log
+// text, message, trace, CHK, a budget spent) throws ZDryHit instead of
+// writing or counting anything. A computation that only reads the tables can
+// so be tried on a helper thread to learn whether it would report at all; it
+// is then run for real, in its turn, only when it would.
+struct ZDryHit {};
+class ZDryRun {
+ public:
+  ZDryRun();
+  ~ZDryRun();
+  ZDryRun(const ZDryRun&) = delete;
+  ZDryRun& operator=(const ZDryRun&) = delete;
+};
+// Throws ZDryHit when a dry run is on this thread; every report calls it first.
+void zvrn_dry_hit();
+
 // Resets the whole diagnostic state (log name, counters, flags, budgets); for tests.
 void zvrn_reset_for_test();
