@@ -118,6 +118,9 @@ int month_days(int y, int m) {
   return m == 2 && leap_year(y) ? 29 : kDays[m - 1];
 }
 
+// The keys of the row being handed over (zdRowKeys).
+const ZdRowKeys* current_keys = nullptr;
+
 // The reports of a split row: a code error ("zdatard 0080") and a short row
 // ("zdatard 0090/0100"). Returns the number of fields, or 0 when fewer than
 // minimum were found.
@@ -216,10 +219,13 @@ bool ZdLines::next(std::string& line) {
   }
 }
 
-int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened, ZdOpen* how) {
+const ZdRowKeys* zdRowKeys() { return current_keys; }
+
+int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened, ZdOpen* how,
+               ZdKeysFn keys) {
   g.fpath = zdPath(g.sys.indir, fname);
   g.lineno = 0;
-  ZdRowFeed in(g.fpath.c_str(), nfields);
+  ZdRowFeed in(g.fpath.c_str(), nfields, &g, keys);
   if (opened != nullptr) *opened = in.ok();
   ZdOpen found = ZdOpen::kMissing;
   int rc = 0;
@@ -236,7 +242,9 @@ int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* op
       g.lineno = row->lineno;
       if (row->fields == nullptr) continue;  // caption or comment line
       report_split(g, row->found, row->codeerr, nfields, nfields);
+      current_keys = keys != nullptr ? &row->keys : nullptr;
       rc = record(g, row->fields);
+      current_keys = nullptr;
       if (rc < 0) break;
     }
   }
@@ -381,11 +389,16 @@ int walk_chain(const Vrnvect<T>& t, int head, Next next, Match match) {
 
 }  // namespace
 
-int zdGetFsh(G& g, int item, int shop, const char* caption, int report) {
+int zdFindFsh(const G& g, int item, int shop) {
   if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
-  int ifsh = walk_chain(
+  return walk_chain(
       g.fsh, g.itm[item].topfsh, [](const Fsh& r) { return r.nextitm; },
       [shop](const Fsh& r) { return r.shm == shop; });
+}
+
+int zdGetFsh(G& g, int item, int shop, const char* caption, int report) {
+  if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
+  const int ifsh = zdFindFsh(g, item, shop);
   if (ifsh < 0 && report) {
     ZINERR(g, "zdatard 0110 %s (%s:%d) (%s) (%s)\n",
            "%sファイル(%s:%d)の品目コード(%s)ショップコード(%s)の供給元ショップ情報が未登録です\n",

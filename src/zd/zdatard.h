@@ -69,6 +69,28 @@ class ZdLines {
 // record it added, 0 for a rejected row, or a negative code that ends the run.
 using ZdRecordFn = int (*)(G& g, char** f);
 
+// What a row's codes name, looked up before its record function runs (see
+// ZdKeysFn); -1 where a code is not registered or its lookup did not apply.
+struct ZdRowKeys {
+  int32_t item = -1;
+  int32_t shop = -1;
+  int32_t shop2 = -1;
+  int32_t fsh = -1;    // the item's supply-shop info at the shop the file's keys name
+  bool known = false;  // the key function ran to its end without a report
+};
+// A key function looks a row's codes up before the row's turn: on the feed's
+// thread when the file is read ahead, and always as a dry run, so that a
+// lookup that would report anything leaves the keys unknown and the record
+// function looks up (and reports) itself. It runs while the record functions
+// of its file run, so it may read only what none of them changes: items,
+// shops and their indexes, and the supply-shop info chains (complete once
+// FRSHOP.TXT is read).
+using ZdKeysFn = void (*)(const G& g, char** f, ZdRowKeys* keys);
+// The keys of the row the frame is handing to its record function, or null
+// (the file has no key function, or the record function was called outside
+// the frame).
+const ZdRowKeys* zdRowKeys();
+
 // What zdReadFile found.
 enum class ZdOpen {
   kMissing,     // the file could not be opened
@@ -83,7 +105,7 @@ enum class ZdOpen {
 // *how (when given) tells what was found. Returns the first negative result of
 // record, else 0.
 int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened = nullptr,
-               ZdOpen* how = nullptr);
+               ZdOpen* how = nullptr, ZdKeysFn keys = nullptr);
 
 // 1 when line starts with version, else 0 after reporting "zdatard 0070".
 int zdChkVer(G& g, char* line, const char* version);
@@ -182,6 +204,8 @@ int zdGetDate(G& g, const char* text, int* year, int* month, int* day);
 // Row lookups along the item's chains; with report set, a miss is counted and
 // reported with the file caption (the file's Japanese name).
 int zdGetFsh(G& g, int item, int shop, const char* caption, int report);
+// The same walk without a report of its own (a broken link is still a CHK).
+int zdFindFsh(const G& g, int item, int shop);
 int zdGetTsh(G& g, int item, int shop, const char* caption, int report);
 int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report);
 // Starts fetching the first supply-shop and use-shop infos of a row's item

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "ze/zbunkatu.h"
+#include "ze/zmrpvrn.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ ZdFeedSizes& zdFeedSizes() {
   return sizes;
 }
 
-ZdRowFeed::ZdRowFeed(const char* path, int nfields)
-    : nfields_(std::max(nfields, 1)), sizes_(zdFeedSizes()), lines_(path) {
+ZdRowFeed::ZdRowFeed(const char* path, int nfields, const G* g, ZdKeysFn keys)
+    : nfields_(std::max(nfields, 1)),
+      g_(g),
+      keys_fn_(g != nullptr ? keys : nullptr),
+      sizes_(zdFeedSizes()),
+      lines_(path) {
   if (!ok()) return;
   const int64_t bytes = file_bytes(path);
   const bool ahead = bytes >= sizes_.ahead_from;
@@ -58,21 +63,30 @@ ZdRowFeed::ZdRowFeed(const char* path, int nfields)
   }
   if (!ahead) return;
   try {
+    // The keys of a block are found on a thread of their own, after the
+    // block is split and before the frame takes it.
+    if (keys_fn_ != nullptr) keyer_ = std::thread(&ZdRowFeed::key_ahead, this);
     thread_ = std::thread(&ZdRowFeed::read_ahead, this);
   } catch (const std::system_error&) {
+    stop_threads();
     blocks_.resize(1);  // no thread to be had: the frame fills the blocks itself
   }
 }
 
-ZdRowFeed::~ZdRowFeed() {
-  if (thread_.joinable()) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    free_cv_.notify_one();
-    thread_.join();
+void ZdRowFeed::stop_threads() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
   }
+  free_cv_.notify_all();
+  filled_cv_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  if (keyer_.joinable()) keyer_.join();
+  stop_ = false;
+}
+
+ZdRowFeed::~ZdRowFeed() {
+  stop_threads();
   std::vector<Block>& spare = spare_blocks();
   for (Block& b : blocks_) spare.push_back(std::move(b));
 }
@@ -102,9 +116,14 @@ const ZdRow* ZdRowFeed::next() {
       ++taking_;
     }
     if (reads_ahead()) {
+      // The block is ready when split, and when its keys are found if a thread finds them.
+      const bool keyed = keyer_.joinable();
+      uint64_t& ready = keyed ? keyed_ : filled_;
       std::unique_lock<std::mutex> lock(mutex_);
-      filled_cv_.wait(lock, [this] { return filled_ > taking_ || failure_ != nullptr; });
-      if (filled_ <= taking_) std::rethrow_exception(failure_);
+      (keyed ? keyed_cv_ : filled_cv_).wait(lock, [&] {
+        return ready > taking_ || failure_ != nullptr;
+      });
+      if (ready <= taking_) std::rethrow_exception(failure_);
     } else {
       fill(block_of(taking_));
     }
@@ -117,6 +136,19 @@ void ZdRowFeed::split_row(ZdRow& row) {
   row.codeerr = 0;
   row.found = bunkatu(row.text, row.fields, nfields_, &row.codeerr);
   row.split = true;
+  find_keys(row);
+}
+
+void ZdRowFeed::find_keys(ZdRow& row) const {
+  row.keys = ZdRowKeys{};
+  if (keys_fn_ == nullptr) return;
+  try {
+    ZDryRun dry;
+    keys_fn_(*g_, row.fields, &row.keys);
+    row.keys.known = true;
+  } catch (...) {  // it would report, or no memory: the record function looks up itself
+    row.keys = ZdRowKeys{};
+  }
 }
 
 bool ZdRowFeed::take_line() {
@@ -150,8 +182,12 @@ void ZdRowFeed::fill(Block& b) {
     row.fields = b.fields.data() + (b.rows.size() - 1) * static_cast<size_t>(nfields_);
     row.found = bunkatu_unlogged(text, row.fields, nfields_, &row.codeerr);
     row.split = row.codeerr == 0;
-    // A code error: the line as read, for the caller's thread to split and log.
-    if (!row.split) std::memcpy(text, line_.data(), line_.size());
+    if (row.split) {
+      if (!keyer_.joinable()) find_keys(row);
+    } else {
+      // A code error: the line as read, for the caller's thread to split and log.
+      std::memcpy(text, line_.data(), line_.size());
+    }
   }
   b.last = at_end_;
 }
@@ -167,16 +203,39 @@ void ZdRowFeed::read_ahead() {
     try {
       fill(b);
     } catch (...) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      failure_ = std::current_exception();
-      filled_cv_.notify_one();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_ = std::current_exception();
+      }
+      filled_cv_.notify_all();
+      keyed_cv_.notify_all();
       return;
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       filled_ = serial + 1;
     }
-    filled_cv_.notify_one();
+    filled_cv_.notify_all();
+    if (b.last) return;
+  }
+}
+
+void ZdRowFeed::key_ahead() {
+  for (uint64_t serial = 0;; ++serial) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      filled_cv_.wait(lock, [&] { return stop_ || failure_ != nullptr || filled_ > serial; });
+      if (stop_ || filled_ <= serial) return;
+    }
+    Block& b = block_of(serial);
+    for (ZdRow& row : b.rows) {
+      if (row.split) find_keys(row);
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      keyed_ = serial + 1;
+    }
+    keyed_cv_.notify_one();
     if (b.last) return;
   }
 }

@@ -33,6 +33,7 @@ struct ZdRow {
   int32_t found = 0;        // fields the splitter found
   int32_t codeerr = 0;      // the splitter met a character code error
   bool split = false;       // a data row already split (else next() splits it)
+  ZdRowKeys keys;           // what its codes name, when the feed has a key function
 };
 
 // Sizes of the feed; the defaults serve the run, tests make them small.
@@ -46,8 +47,9 @@ ZdFeedSizes& zdFeedSizes();
 class ZdRowFeed {
  public:
   // Opens path. The first line and "!" lines are left whole; every other row
-  // is split into nfields fields.
-  ZdRowFeed(const char* path, int nfields);
+  // is split into nfields fields, and its keys found by keys (when given)
+  // over g's tables.
+  ZdRowFeed(const char* path, int nfields, const G* g = nullptr, ZdKeysFn keys = nullptr);
   ~ZdRowFeed();
   ZdRowFeed(const ZdRowFeed&) = delete;
   ZdRowFeed& operator=(const ZdRowFeed&) = delete;
@@ -76,10 +78,15 @@ class ZdRowFeed {
   void fill(Block& b);
   bool take_line();
   void split_row(ZdRow& row);
+  void find_keys(ZdRow& row) const;
   void read_ahead();
+  void key_ahead();
+  void stop_threads();
   Block& block_of(uint64_t serial) { return blocks_[serial % blocks_.size()]; }
 
   const int nfields_;
+  const G* const g_;
+  const ZdKeysFn keys_fn_;
   const ZdFeedSizes sizes_;
   std::vector<Block> blocks_;
 
@@ -95,12 +102,15 @@ class ZdRowFeed {
   size_t row_ = 0;
   bool started_ = false;
 
-  // Between the two threads: blocks filled and blocks handed back.
+  // Between the threads: blocks filled, blocks whose keys are found, and
+  // blocks handed back.
   alignas(64) std::mutex mutex_;
-  std::condition_variable filled_cv_, free_cv_;
+  std::condition_variable filled_cv_, keyed_cv_, free_cv_;
   uint64_t filled_ = 0;
+  uint64_t keyed_ = 0;
   uint64_t freed_ = 0;
   bool stop_ = false;
   std::exception_ptr failure_;
-  std::thread thread_;
+  std::thread thread_;  // reads and splits
+  std::thread keyer_;   // finds the keys (a file with a key function)
 };

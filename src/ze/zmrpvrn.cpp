@@ -214,8 +214,8 @@ bool ZBudget::take() {
 
 void zvrn_reset_budgets() { ++budget_generation; }
 
-ZDryRun::ZDryRun() { dry_run = true; }
-ZDryRun::~ZDryRun() { dry_run = false; }
+ZDryRun::ZDryRun() : outer_(dry_run) { dry_run = true; }
+ZDryRun::~ZDryRun() { dry_run = outer_; }
 
 void zvrn_dry_hit() {
   if (dry_run) throw ZDryHit{};

@@ -132,6 +132,9 @@ class ZDryRun {
   ~ZDryRun();
   ZDryRun(const ZDryRun&) = delete;
   ZDryRun& operator=(const ZDryRun&) = delete;
+
+ private:
+  bool outer_;  // a dry run around this one
 };
 // Throws ZDryHit when a dry run is on this thread; every report calls it first.
 void zvrn_dry_hit();
