@@ -2,6 +2,10 @@
 // the control-line splitter, and, as one input file chosen by the first byte,
 // through a complete reading phase over an input folder.
 //
+// The rest of the first byte (its value divided by the number of files) tells,
+// by its lowest bit, to read every file ahead on the row feed's threads, in
+// blocks far smaller than a line may be.
+//
 // The folder starts as the example world's valid masters (so that rows of the
 // later files find their items and shops); the chosen file is replaced by the
 // rest of the input, KANRI.TXT included. Each run uses a fresh planning object
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "zd/zdatard.h"
+#include "zd/zdrowfeed.h"
 #include "ze/lbuf.h"
 #include "ze/zbunkatu.h"
 #include "ze/zmrpvrn.h"
@@ -80,12 +85,15 @@ void read_folder(const uint8_t* data, size_t size) {
   for (const auto& [name, bytes] : world) spit(fs::path("in") / name, bytes.data(), bytes.size());
   const fs::path target = pick == 0 ? fs::path("KANRI.TXT") : fs::path("in") / kFiles[pick];
   spit(target, reinterpret_cast<const char*>(data + 1), size - 1);
+  const ZdFeedSizes defaults = zdFeedSizes();
+  if ((data[0] / kNumFiles) % 2 == 1) zdFeedSizes() = ZdFeedSizes{0, 512, 8};
   {
     G g;
     g.tol = 0.001;
     g.msg2 = 1;
     zdatard(g);
   }
+  zdFeedSizes() = defaults;
   lbuf_free_all();
 }
 
