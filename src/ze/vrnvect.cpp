@@ -1,10 +1,17 @@
 // Growth of the record tables.
 //
-// A small table lives on the heap. A large one (kMappedBytes and more) is a
-// mapping of its own, 2 MB aligned and marked for transparent huge pages:
-// tables of hundreds of thousands of records are filled once from start to
-// end, and with huge pages one page fault maps 2 MB instead of 4 KB. Growing a
-// large table moves its pages to the new place instead of copying them.
+// A small table lives on the heap. A large one (kMappedBytes and more) lives
+// in address room of its own, 2 MB aligned and marked for transparent huge
+// pages: tables of hundreds of thousands of records are filled once from start
+// to end, and with huge pages one page fault maps 2 MB instead of 4 KB. The
+// room is reserved far beyond the table (address space only: pages exist once
+// written), so the table grows in place; beyond its room it moves its pages to
+// a larger room instead of copying them.
+//
+// The fresh pages a table grows by are made present ahead of the appends that
+// will fill them, by warming threads: on a virtual machine whose host takes
+// back freed memory, the first write to a page costs far more than the write
+// itself, and several threads make pages present faster than one.
 #include "ze/vrnvect.h"
 
 #include <climits>
@@ -18,7 +25,19 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 #define ZMRP_MAPPED_TABLES 1
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and nothing is warmed
+#endif
 #endif
 
 namespace {
@@ -29,11 +48,16 @@ constexpr size_t kHugePage = size_t{1} << 21;
 
 bool is_mapped(size_t bytes) { return bytes >= kMappedBytes; }
 
-// Address room for bytes at a 2 MB boundary (so that every 2 MB of the table
-// can be one huge page), or null.
+// The address room a table of bytes gets: room to double several times.
+constexpr size_t kMinRoom = size_t{1} << 30;
+size_t room_for(size_t bytes) { return std::max(kMinRoom, 8 * bytes); }
+
+// Address room of bytes at a 2 MB boundary (so that every 2 MB of the table
+// can be one huge page), reserved without committing memory; or null.
 void* map_aligned(size_t bytes) {
   const size_t span = bytes + kHugePage;
-  void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                 -1, 0);
   if (p == MAP_FAILED) return nullptr;
   const uintptr_t start = reinterpret_cast<uintptr_t>(p);
   const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
@@ -46,13 +70,158 @@ void* map_aligned(size_t bytes) {
   return q;
 }
 
+// The rooms of the mapped tables (a few dozen; tables grow on one thread at
+// a time, but the lock keeps the list sound whatever the caller).
+class Rooms {
+ public:
+  // A new room of at least bytes, and its size; null when none can be had
+  // (the room is then exactly bytes, if those can be had).
+  void* open(size_t bytes, size_t* room) {
+    *room = room_for(bytes);
+    void* p = map_aligned(*room);
+    if (p == nullptr) {
+      *room = bytes;
+      p = map_aligned(bytes);
+    }
+    if (p != nullptr) add(p, *room);
+    return p;
+  }
+  size_t room_of(const void* p) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Room& r : rooms_) {
+      if (r.base == p) return r.bytes;
+    }
+    return 0;
+  }
+  // Unmaps the room at p (of at least bytes) from its first `from` bytes on
+  // (those before were moved away already).
+  void close(void* p, size_t bytes, size_t from = 0) {
+    size_t room = bytes;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (Room& r : rooms_) {
+        if (r.base != p) continue;
+        room = r.bytes;
+        r = rooms_.back();
+        rooms_.pop_back();
+        break;
+      }
+    }
+    if (room > from) munmap(static_cast<char*>(p) + from, room - from);
+  }
+
+ private:
+  struct Room {
+    void* base;
+    size_t bytes;
+  };
+  void add(void* p, size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rooms_.push_back(Room{p, bytes});
+  }
+  std::mutex mutex_;
+  std::vector<Room> rooms_;
+};
+
+// Never destroyed: tables held by objects of static storage may be released
+// after every function-local static is gone.
+Rooms& rooms() {
+  static Rooms* const r = new Rooms;
+  return *r;
+}
+
+// Threads that make the fresh pages of grown tables present, one huge page at
+// a time, in the order the tables grew. Populating a page changes nothing a
+// program can read: a page already present is left as it is, and a range
+// unmapped or mapped again meanwhile is at worst populated for its new owner.
+// So a range is queued and forgotten.
+class PageWarmers {
+ public:
+  // Queues [p, p + bytes) (whole huge pages) to be made present.
+  void warm(char* p, size_t bytes) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (refused_) return;
+      if (threads_.empty()) start_threads();
+      if (threads_.empty()) return;
+      ranges_.emplace_back(p, bytes);
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  void start_threads() {
+    const unsigned cpus = std::thread::hardware_concurrency();
+    const unsigned n = std::min(4u, cpus > 1 ? cpus - 1 : 0u);
+    for (unsigned i = 0; i < n; ++i) {
+      try {
+        threads_.emplace_back(&PageWarmers::run, this);
+      } catch (const std::system_error&) {
+        break;  // fewer warmers
+      }
+    }
+    if (threads_.empty()) refused_ = true;  // the appends fault the pages in
+  }
+
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      cv_.wait(lock, [this] { return !ranges_.empty(); });
+      auto& [p, bytes] = ranges_.front();
+      char* page = p;
+      if (bytes > kHugePage) {
+        p += kHugePage;
+        bytes -= kHugePage;
+      } else {
+        ranges_.pop_front();
+      }
+      lock.unlock();
+      const bool refused = madvise(page, kHugePage, MADV_POPULATE_WRITE) != 0 && errno == EINVAL;
+      lock.lock();
+      if (refused) {
+        refused_ = true;
+        ranges_.clear();
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::pair<char*, size_t>> ranges_;
+  std::vector<std::thread> threads_;
+  bool refused_ = false;  // the kernel cannot populate, or no thread could be started
+};
+
+// Never destroyed either: its threads wait for work until the process ends.
+PageWarmers& page_warmers() {
+  static PageWarmers* const warmers = new PageWarmers;
+  return *warmers;
+}
+
+// Warms the whole huge pages of a mapped array between its first used bytes
+// and bytes.
+void warm_fresh_pages(void* array, size_t used, size_t bytes) {
+  const size_t from = (used + kHugePage - 1) & ~(kHugePage - 1);
+  const size_t to = bytes & ~(kHugePage - 1);
+  if (from < to) page_warmers().warm(static_cast<char*>(array) + from, to - from);
+}
+
 // The array of old_bytes (0: none) grown to bytes, contents kept; null when
 // no room was found (the old array is then unchanged).
 void* grow_array(void* old, size_t old_bytes, size_t bytes) {
   if (!is_mapped(bytes)) return old_bytes > 0 ? std::realloc(old, bytes) : std::malloc(bytes);
-  void* p = map_aligned(bytes);
-  if (p == nullptr || old_bytes == 0) return p;
-  if (!is_mapped(old_bytes)) {
+  const bool was_mapped = old_bytes > 0 && is_mapped(old_bytes);
+  const size_t old_room = was_mapped ? rooms().room_of(old) : 0;
+  if (was_mapped && bytes <= old_room) {
+    warm_fresh_pages(old, old_bytes, bytes);
+    return old;  // grows in place
+  }
+  size_t room = 0;
+  void* p = rooms().open(bytes, &room);
+  if (p == nullptr) return nullptr;
+  warm_fresh_pages(p, old_bytes, bytes);
+  if (old_bytes == 0) return p;
+  if (!was_mapped) {
     std::memcpy(p, old, old_bytes);
     std::free(old);
     return p;
@@ -60,16 +229,17 @@ void* grow_array(void* old, size_t old_bytes, size_t bytes) {
   // The old pages move into the new room; the rest of it stays untouched.
   void* moved = mremap(old, old_bytes, old_bytes, MREMAP_MAYMOVE | MREMAP_FIXED, p);
   if (moved == MAP_FAILED) {
-    munmap(p, bytes);
+    rooms().close(p, room);
     return nullptr;
   }
+  rooms().close(old, old_room, old_bytes);  // what is left of the old room: no pages in it
   return p;
 }
 
 void free_array(void* p, size_t bytes) {
   if (p == nullptr) return;
   if (is_mapped(bytes)) {
-    munmap(p, bytes);
+    rooms().close(p, bytes);
   } else {
     std::free(p);
   }

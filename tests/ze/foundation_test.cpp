@@ -40,13 +40,15 @@ TEST(Table, ResizeValueInitialisesNewRecords) {
   d.release();
 }
 
-// Large tables live in mappings of their own and move their pages when they
-// grow; small ones live on the heap. Across both kinds and the step between
-// them, every record keeps its value and the capacity still doubles.
+// Large tables live in address room of their own and grow in place; small
+// ones live on the heap. Across both kinds and the step between them, every
+// record keeps its value and the capacity still doubles.
 TEST(Table, LargeTablesKeepTheirRecordsAcrossGrowth) {
   Vrnvect<int64_t> t;
   const int count = 1'200'000;  // 9.6 MB: heap, then several mapped sizes
   int cap = 0;
+  const int64_t* mapped_at = nullptr;  // where the table went when first mapped
+  int moves = 0;
   for (int i = 0; i < count; ++i) {
     ASSERT_EQ(t.push_back(int64_t{i} * 7 + 3), i);
     if (t.cap != cap) {
@@ -54,8 +56,15 @@ TEST(Table, LargeTablesKeepTheirRecordsAcrossGrowth) {
         EXPECT_EQ(t.cap, 2 * cap);
       }
       cap = t.cap;
+      if (size_t(cap) * sizeof(int64_t) >= (size_t{2} << 20)) {
+        if (mapped_at != nullptr && t.v != mapped_at) ++moves;
+        if (mapped_at == nullptr) mapped_at = t.v;
+      }
     }
   }
+#if defined(__linux__)
+  EXPECT_EQ(moves, 0);  // 16 MB of records never leave the room they were given
+#endif
   EXPECT_EQ(t.cap, 2'097'152);
   bool same = true;
   for (int i = 0; i < count; ++i) same = same && t[i] == int64_t{i} * 7 + 3;
