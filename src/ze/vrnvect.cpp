@@ -279,6 +279,16 @@ int expand_com(void** array, int capacity, int needed, int recbytes, const char*
   return static_cast<int>(want);
 }
 
+void vrnvect_warm(void* p, size_t bytes) {
+#ifdef ZMRP_MAPPED_TABLES
+  const size_t whole = bytes & ~(kHugePage - 1);
+  if (p != nullptr && whole > 0) page_warmers().warm(static_cast<char*>(p), whole);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
 void vrnvect_free(void* p, int capacity, int recbytes) {
   free_array(p, static_cast<size_t>(capacity) * static_cast<size_t>(recbytes));
 }

@@ -10,6 +10,7 @@
 // value-initialised (resize), so no field is ever read uninitialised.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -77,6 +78,11 @@ struct Vrnvect {
 
 // Frees the array of a table of capacity records of recbytes bytes.
 void vrnvect_free(void* p, int capacity, int recbytes);
+// Makes the pages of a mapping's [p, p + bytes) present on the warming
+// threads, whole 2 MB steps from p, ahead of the writes that will fill them
+// (nothing a program can read changes). Does nothing where pages cannot be
+// made present ahead.
+void vrnvect_warm(void* p, size_t bytes);
 
 template <class T>
 void Vrnvect<T>::release() {

@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "ze/vrnvect.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 
@@ -21,28 +22,54 @@ namespace {
 
 constexpr int kMinGrowth = 200;
 
-// Node and edge segments are carved from large chunks whose pages are all
-// made present when the chunk is mapped (one call instead of a page fault for
-// every 4 KB the build writes; the network is some 90 MB on large runs). The
-// pages come zero-filled. Chunks live until zgnew_free_segments.
+// Node and edge segments are carved from large chunks whose pages are made
+// present before the build writes them (the network is some 90 MB on large
+// runs): the next chunks are mapped ahead and their pages made present by the
+// warming threads, and a chunk needed before its turn is mapped with its
+// pages present. The pages come zero-filled. Chunks live until
+// zgnew_free_segments.
 constexpr size_t kChunkBytes = size_t{2} << 20;
+constexpr size_t kSpareChunks = 4;
 
 struct Chunk {
   void* base;
   size_t bytes;
 };
 std::vector<Chunk> chunks;
+Chunk spare_chunks[kSpareChunks];  // mapped ahead, oldest first
+size_t spares = 0;
 char* chunk_next = nullptr;  // free space left in the newest chunk
 size_t chunk_left = 0;
 
-void* map_chunk(size_t bytes) {
+void* map_chunk(size_t bytes, bool populate = true) {
 #if defined(__linux__)
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                 -1, 0);
+  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0);
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
   return p == MAP_FAILED ? nullptr : p;
 #else
+  (void)populate;
   return std::calloc(1, bytes);
 #endif
+}
+
+// A chunk of bytes: one mapped ahead when it is of the usual size. Keeps
+// kSpareChunks mapped ahead, warming.
+void* take_chunk(size_t bytes) {
+  void* p = nullptr;
+  if (bytes == kChunkBytes && spares > 0) {
+    p = spare_chunks[0].base;
+    std::copy(spare_chunks + 1, spare_chunks + spares, spare_chunks);
+    --spares;
+  } else {
+    p = map_chunk(bytes);
+  }
+  while (spares < kSpareChunks) {
+    void* ahead = map_chunk(kChunkBytes, false);
+    if (ahead == nullptr) break;
+    spare_chunks[spares++] = Chunk{ahead, kChunkBytes};
+    vrnvect_warm(ahead, kChunkBytes);
+  }
+  return p;
 }
 
 void unmap_chunk(const Chunk& c) {
@@ -58,7 +85,7 @@ void* segment_storage(size_t bytes) {
   bytes = (bytes + 63) & ~size_t{63};
   if (bytes > chunk_left) {
     size_t size = std::max(kChunkBytes, bytes);
-    void* p = map_chunk(size);
+    void* p = take_chunk(size);
     if (p == nullptr) return nullptr;
     try {
       chunks.push_back(Chunk{p, size});
@@ -216,6 +243,8 @@ int zgnew2_sedg_grow(G& g) {
 
 void zgnew_free_segments() {
   for (const Chunk& c : chunks) unmap_chunk(c);
+  for (size_t i = 0; i < spares; ++i) unmap_chunk(spare_chunks[i]);
+  spares = 0;
   chunks.clear();
   chunks.shrink_to_fit();
   chunk_next = nullptr;
