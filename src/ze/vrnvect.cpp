@@ -135,6 +135,8 @@ Rooms& rooms() {
 // program can read: a page already present is left as it is, and a range
 // unmapped or mapped again meanwhile is at worst populated for its new owner.
 // So a range is queued and forgotten.
+constexpr unsigned kWarmers = 3;
+
 class PageWarmers {
  public:
   // Queues [p, p + bytes) (whole huge pages) to be made present.
@@ -152,7 +154,7 @@ class PageWarmers {
  private:
   void start_threads() {
     const unsigned cpus = std::thread::hardware_concurrency();
-    const unsigned n = std::min(4u, cpus > 1 ? cpus - 1 : 0u);
+    const unsigned n = std::min(kWarmers, cpus > 1 ? cpus - 1 : 0u);
     for (unsigned i = 0; i < n; ++i) {
       try {
         threads_.emplace_back(&PageWarmers::run, this);
@@ -199,11 +201,15 @@ PageWarmers& page_warmers() {
 }
 
 // Warms the whole huge pages of a mapped array between its first used bytes
-// and bytes.
+// and bytes, once the array is kWarmFrom or more: a smaller one is filled
+// before the warming would be of use.
+constexpr size_t kWarmFrom = size_t{8} << 20;
 void warm_fresh_pages(void* array, size_t used, size_t bytes) {
   const size_t from = (used + kHugePage - 1) & ~(kHugePage - 1);
   const size_t to = bytes & ~(kHugePage - 1);
-  if (from < to) page_warmers().warm(static_cast<char*>(array) + from, to - from);
+  if (bytes >= kWarmFrom && from < to) {
+    page_warmers().warm(static_cast<char*>(array) + from, to - from);
+  }
 }
 
 // The array of old_bytes (0: none) grown to bytes, contents kept; null when

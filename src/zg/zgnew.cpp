@@ -52,8 +52,8 @@ void* map_chunk(size_t bytes, bool populate = true) {
 #endif
 }
 
-// A chunk of bytes: one mapped ahead when it is of the usual size. Keeps
-// kSpareChunks mapped ahead, warming.
+// A chunk of bytes: one mapped ahead when it is of the usual size. Once the
+// network has two chunks, keeps kSpareChunks mapped ahead, warming.
 void* take_chunk(size_t bytes) {
   void* p = nullptr;
   if (bytes == kChunkBytes && spares > 0) {
@@ -63,7 +63,8 @@ void* take_chunk(size_t bytes) {
   } else {
     p = map_chunk(bytes);
   }
-  while (spares < kSpareChunks) {
+  // A network that needs a third chunk is a large one.
+  while (chunks.size() >= 2 && spares < kSpareChunks) {
     void* ahead = map_chunk(kChunkBytes, false);
     if (ahead == nullptr) break;
     spare_chunks[spares++] = Chunk{ahead, kChunkBytes};
