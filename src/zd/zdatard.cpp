@@ -155,9 +155,14 @@ int zdatard(G& g) {
   if (failure < 0) return failure;
   rc = zmd_calinit(g);
   if (rc < 0) return rc;
+  // The shop runs serve this phase's lookups only: the chains are sorted after it.
+  struct DropRuns {
+    ~DropRuns() { zdDropShopRuns(); }
+  } drop_runs;
   for (const ZdReader* r = kReaders; r->fname != nullptr; ++r) {
     rc = r->read(g, r->fname);
     if (rc < 0) return rc;
+    zdMakeShopRuns(g, r->fname);
   }
   if (g.rod.n == 0 && g.pln.n == 0) {
     ZINERR(g, "zdatard 0150 \n",
@@ -387,10 +392,95 @@ int walk_chain(const Vrnvect<T>& t, int head, Next next, Match match) {
   return -1;
 }
 
+// Where each item's supply-shop or use-shop infos lie along its chain: the
+// (shop, info) pairs of the chain in chain order, item after item. The runs
+// are made once the file that makes the infos is read (no later file adds
+// any or relinks a chain), so that a row's lookup scans a few pairs of a small
+// array instead of walking the records of the chain. An item whose chain is
+// broken (a link out of the table, or a chain running into itself) keeps no
+// run: its lookups walk the chain, and report, as without runs.
+class ShopRuns {
+ public:
+  template <class T>
+  void make(const G& g, const Vrnvect<T>& t, int32_t Itm::*top) {
+    clear();
+    begin_.reserve(static_cast<size_t>(g.itm.n) + 1);
+    pairs_.reserve(static_cast<size_t>(t.n));
+    for (int item = 0; item < g.itm.n; ++item) {
+      begin_.push_back(static_cast<int32_t>(pairs_.size()));
+      const size_t first = pairs_.size();
+      int steps = 0;
+      int i = g.itm[item].*top;
+      for (; i != -1 && t.valid(i) && ++steps <= t.n; i = t[i].nextitm) {
+        pairs_.push_back(Pair{t[i].shm, i});
+      }
+      if (i != -1) {  // broken: no run
+        pairs_.resize(first);
+        begin_.back() = kBroken;
+      }
+    }
+    begin_.push_back(static_cast<int32_t>(pairs_.size()));
+    owner_ = &g;
+    rows_ = t.n;
+    items_ = g.itm.n;
+  }
+  void clear() {
+    owner_ = nullptr;
+    begin_.clear();
+    pairs_.clear();
+  }
+  // Whether the runs answer for item (a valid index) of g's table of rows.
+  bool answers(const G& g, int rows, int item) const {
+    return owner_ == &g && rows_ == rows && items_ == g.itm.n && begin_[item] != kBroken;
+  }
+  // The first info of item at shop, or -1.
+  int find(int item, int shop) const {
+    const int32_t end = end_of(item);
+    for (int32_t k = begin_[item]; k < end; ++k) {
+      if (pairs_[k].shop == shop) return pairs_[k].info;
+    }
+    return -1;
+  }
+  const void* run_of(int item) const { return pairs_.data() + begin_[item]; }
+
+ private:
+  static constexpr int32_t kBroken = -1;
+  struct Pair {
+    int32_t shop;
+    int32_t info;
+  };
+  // The end of item's run: the start of the next item with a run.
+  int32_t end_of(int item) const {
+    int next = item + 1;
+    while (begin_[next] == kBroken) ++next;
+    return begin_[next];
+  }
+
+  const G* owner_ = nullptr;
+  int rows_ = -1;
+  int items_ = -1;
+  std::vector<int32_t> begin_;
+  std::vector<Pair> pairs_;
+};
+
+ShopRuns fsh_runs;  // the supply-shop infos, once FRSHOP.TXT is read
+ShopRuns tsh_runs;  // the use-shop infos, once FROMTOM.TXT is read
+
 }  // namespace
+
+void zdMakeShopRuns(const G& g, const char* fname) {
+  if (std::strcmp(fname, "FRSHOP.TXT") == 0) fsh_runs.make(g, g.fsh, &Itm::topfsh);
+  if (std::strcmp(fname, "FROMTOM.TXT") == 0) tsh_runs.make(g, g.tsh, &Itm::toptsh);
+}
+
+void zdDropShopRuns() {
+  fsh_runs.clear();
+  tsh_runs.clear();
+}
 
 int zdFindFsh(const G& g, int item, int shop) {
   if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
+  if (fsh_runs.answers(g, g.fsh.n, item)) return fsh_runs.find(item, shop);
   return walk_chain(
       g.fsh, g.itm[item].topfsh, [](const Fsh& r) { return r.nextitm; },
       [shop](const Fsh& r) { return r.shm == shop; });
@@ -409,9 +499,11 @@ int zdGetFsh(G& g, int item, int shop, const char* caption, int report) {
 
 int zdGetTsh(G& g, int item, int shop, const char* caption, int report) {
   if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
-  int itsh = walk_chain(
-      g.tsh, g.itm[item].toptsh, [](const Tsh& r) { return r.nextitm; },
-      [shop](const Tsh& r) { return r.shm == shop; });
+  const int itsh = tsh_runs.answers(g, g.tsh.n, item)
+                       ? tsh_runs.find(item, shop)
+                       : walk_chain(
+                             g.tsh, g.itm[item].toptsh, [](const Tsh& r) { return r.nextitm; },
+                             [shop](const Tsh& r) { return r.shm == shop; });
   if (itsh < 0 && report) {
     ZINERR(g, "zdatard 0120 %s (%s:%d) (%s) (%s)\n",
            "%sファイル(%s:%d)の品目コード(%s)ショップコード(%s)の使用先ショップ情報が未登録です\n",
@@ -422,6 +514,8 @@ int zdGetTsh(G& g, int item, int shop, const char* caption, int report) {
 
 void zdFetchShopInfos(const G& g, int item) {
   if (!g.itm.valid(item)) return;
+  if (fsh_runs.answers(g, g.fsh.n, item)) __builtin_prefetch(fsh_runs.run_of(item));
+  if (tsh_runs.answers(g, g.tsh.n, item)) __builtin_prefetch(tsh_runs.run_of(item));
   const Itm& it = g.itm[item];
   if (g.fsh.valid(it.topfsh)) __builtin_prefetch(&g.fsh[it.topfsh]);
   if (g.tsh.valid(it.toptsh)) __builtin_prefetch(&g.tsh[it.toptsh]);

@@ -426,3 +426,68 @@ TEST_F(Frame, RowLookups) {
   EXPECT_EQ(zvrn_chkcount(), chk + 1);
   EXPECT_EQ(g.nerr, 2);
 }
+
+// The shop runs made after FRSHOP.TXT and FROMTOM.TXT give every lookup the
+// answer and the reports of the chain walk: the first info at the shop along
+// the chain, -1 for a shop the item has no info at, and for an item whose
+// chain is broken the walk itself with its CHK line.
+TEST_F(Frame, ShopRunsAnswerAsTheChainWalk) {
+  const char* const codes[] = {"I0", "I1", "I2", "I3"};
+  for (const char* code : codes) {
+    Itm itm;
+    itm.code = code;
+    g.itm.push_back(itm);
+  }
+  for (const char* code : {"S0", "S1", "S2"}) {
+    Shm shm;
+    shm.code = code;
+    g.shm.push_back(shm);
+  }
+  // I0 at S2, S0, S2 again (the first S2 in the chain answers); I1 at S1;
+  // I2 has no info; I3's chain leaves the table after S0.
+  auto add_fsh = [&](int item, int shop) {
+    Fsh f;
+    f.itm = item;
+    f.shm = shop;
+    f.nextitm = g.itm[item].topfsh;
+    g.itm[item].topfsh = g.fsh.push_back(f);
+    Tsh u;
+    u.itm = item;
+    u.shm = shop;
+    u.nextitm = g.itm[item].toptsh;
+    g.itm[item].toptsh = g.tsh.push_back(u);
+  };
+  add_fsh(0, 2);
+  add_fsh(1, 1);
+  add_fsh(0, 0);
+  add_fsh(0, 2);
+  add_fsh(3, 0);
+  g.fsh[4].nextitm = 99;
+  g.tsh[4].nextitm = 99;
+  auto lookups = [&] {
+    std::string seen;
+    for (int item = 0; item < 4; ++item) {
+      for (int shop = 0; shop < 3; ++shop) {
+        seen += std::to_string(zdFindFsh(g, item, shop)) + ",";
+        seen += std::to_string(zdGetTsh(g, item, shop, "X", 1)) + ";";
+      }
+    }
+    return seen + "\n" + err() + "\n" + std::to_string(zvrn_chkcount());
+  };
+  zvrn_reset_for_test();
+  zvrn_openlog(kLogName);
+  zvrn_clear_errfile();
+  const std::string walked = lookups();
+  zvrn_reset_for_test();
+  zvrn_openlog(kLogName);
+  zvrn_clear_errfile();
+  g.nerr = 0;
+  zdMakeShopRuns(g, "FRSHOP.TXT");
+  zdMakeShopRuns(g, "FROMTOM.TXT");
+  const std::string from_runs = lookups();
+  zdDropShopRuns();
+  EXPECT_EQ(from_runs, walked);
+  EXPECT_EQ(walked.substr(0, 24), "2,2;-1,-1;3,3;-1,-1;1,1;");
+  EXPECT_NE(walked.find("zdatard 0120 X (f.TXT:3) (I2) (S0)"), std::string::npos) << walked;
+  EXPECT_EQ(walked.substr(walked.rfind('\n') + 1), "4");  // I3 at S1 and S2, both lookups
+}
