@@ -18,6 +18,8 @@ int zadMPSPLAN01(G& g, char** f) {
   if (open < kZdMinQty) return 0;
   if (zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
 
+  const ZdRowKeys* keys = zdRowKeys();
+  const bool known = keys != nullptr && keys->known;
   const Chash3gSpot number = zdOdmSpot(g, f[1]);
   int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;
@@ -26,8 +28,8 @@ int zadMPSPLAN01(G& g, char** f) {
            "見込み生産情報ファイル(%s:%d)の製番(%s)が重複しています\n", g.fpath.c_str(), g.lineno,
            f[1]);
   }
-  const int item = chash3g_find(g.h_itm, f[2]);
-  const int shop = chash3g_find(g.h_shm, f[4]);
+  const int item = known ? keys->item : chash3g_find(g.h_itm, f[2]);
+  const int shop = known ? keys->shop : chash3g_find(g.h_shm, f[4]);
   if (item < 0) {
     ZINERR(g, "zdatardmps 0020 (%s:%d) (%s)\n",
            "見込み生産情報ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
@@ -41,7 +43,7 @@ int zadMPSPLAN01(G& g, char** f) {
   if (duplicate || item < 0 || shop < 0) return 0;
 
   Pln p;
-  p.fsh = zdGetFsh(g, item, shop, "見込み生産情報", 1);
+  p.fsh = known && keys->fsh >= 0 ? keys->fsh : zdGetFsh(g, item, shop, "見込み生産情報", 1);
   if (p.fsh < 0) return 0;
   if (zdFileDay(g, f[7], &p.due, -1) < 0) {
     ZINERR(g, "zdatardmps 0050 (%s:%d) (%s)\n",
@@ -86,6 +88,6 @@ int zadMPSPLAN01(G& g, char** f) {
 }
 
 int zrdMPSPLAN01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadMPSPLAN01);
+  const int rc = zdReadFile(g, fname, kFields, zadMPSPLAN01, nullptr, nullptr, zdOrderKeys);
   return rc < 0 ? rc : g.pln.n;
 }

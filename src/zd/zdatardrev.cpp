@@ -14,9 +14,11 @@ constexpr int kFields = 14;
 int zadREVORDER01(G& g, char** f) {
   // The row's three codes are placed in their indexes first: their buckets
   // are fetched together while the quantities are read.
+  const ZdRowKeys* keys = zdRowKeys();
+  const bool known = keys != nullptr && keys->known;
   const Chash3gSpot number = zdOdmSpot(g, f[1]);
-  const Chash3gSpot item_code = chash3g_spot(g.h_itm, f[2], 0);
-  const Chash3gSpot shop_code = chash3g_spot(g.h_shm, f[4], 0);
+  const Chash3gSpot item_code = known ? Chash3gSpot{} : chash3g_spot(g.h_itm, f[2], 0);
+  const Chash3gSpot shop_code = known ? Chash3gSpot{} : chash3g_spot(g.h_shm, f[4], 0);
   double qty = 0, open = 0;
   zdOrderQty(g, f[5], f[6], &qty, &open);
   if (open < kZdMinQty) return 0;
@@ -29,8 +31,8 @@ int zadREVORDER01(G& g, char** f) {
            "受注オーダ情報ファイル(%s:%d)の受注オーダNo.(%s)が重複しています\n", g.fpath.c_str(),
            g.lineno, f[1]);
   }
-  const int item = chash3g_find_at(g.h_itm, item_code);
-  const int shop = chash3g_find_at(g.h_shm, shop_code);
+  const int item = known ? keys->item : chash3g_find_at(g.h_itm, item_code);
+  const int shop = known ? keys->shop : chash3g_find_at(g.h_shm, shop_code);
   if (item < 0) {
     ZINERR(g, "zdatardrev 0020 (%s:%d) (%s)\n",
            "受注オーダ情報ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
@@ -44,7 +46,7 @@ int zadREVORDER01(G& g, char** f) {
   if (duplicate || item < 0 || shop < 0) return 0;
 
   Rod r;
-  r.fsh = zdGetFsh(g, item, shop, "受注オーダ情報", 1);
+  r.fsh = known && keys->fsh >= 0 ? keys->fsh : zdGetFsh(g, item, shop, "受注オーダ情報", 1);
   if (r.fsh < 0) return 0;
   if (zdFileDay(g, f[7], &r.due, -1) < 0) {
     ZINERR(g, "zdatardrev 0050 (%s:%d) (%s)\n",
@@ -86,6 +88,6 @@ int zadREVORDER01(G& g, char** f) {
 }
 
 int zrdREVORDER01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadREVORDER01);
+  const int rc = zdReadFile(g, fname, kFields, zadREVORDER01, nullptr, nullptr, zdOrderKeys);
   return rc < 0 ? rc : g.rod.n;
 }

@@ -220,3 +220,9 @@ int zdAddSgm(G& g, int shop, int group, int prio) {
   g.shm[shop].topsgm = i;
   return i;
 }
+
+void zdOrderKeys(const G& g, char** f, ZdRowKeys* keys) {
+  keys->item = chash3g_find(g.h_itm, f[2]);
+  keys->shop = chash3g_find(g.h_shm, f[4]);
+  if (keys->item >= 0 && keys->shop >= 0) keys->fsh = zdFindFsh(g, keys->item, keys->shop);
+}

@@ -6,6 +6,7 @@
 // message keeps its file's code and wording.
 #pragma once
 
+#include "zd/zdatard.h"
 #include "ze/zmrp.h"
 
 // Reads a "yyyymmdd" day. Returns 0 with *td inside the horizon (an empty text
@@ -75,3 +76,9 @@ int zdFindIgm(const G& g, int item, int group);
 int zdFindSgm(const G& g, int shop, int group);
 int zdAddIgm(G& g, int item, int group, int prio);
 int zdAddSgm(G& g, int shop, int group, int prio);
+
+// Key function of customer orders and forecasts: the item (field 3) and shop
+// (field 5) of a row, and the item's supply-shop info at the shop, found in
+// the shop runs so that no thread but the row's own reads the infos that the
+// rows write to.
+void zdOrderKeys(const G& g, char** f, ZdRowKeys* keys);
