@@ -497,13 +497,17 @@ int zdGetFsh(G& g, int item, int shop, const char* caption, int report) {
   return ifsh;
 }
 
+int zdFindTsh(const G& g, int item, int shop) {
+  if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
+  if (tsh_runs.answers(g, g.tsh.n, item)) return tsh_runs.find(item, shop);
+  return walk_chain(
+      g.tsh, g.itm[item].toptsh, [](const Tsh& r) { return r.nextitm; },
+      [shop](const Tsh& r) { return r.shm == shop; });
+}
+
 int zdGetTsh(G& g, int item, int shop, const char* caption, int report) {
   if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
-  const int itsh = tsh_runs.answers(g, g.tsh.n, item)
-                       ? tsh_runs.find(item, shop)
-                       : walk_chain(
-                             g.tsh, g.itm[item].toptsh, [](const Tsh& r) { return r.nextitm; },
-                             [shop](const Tsh& r) { return r.shm == shop; });
+  const int itsh = zdFindTsh(g, item, shop);
   if (itsh < 0 && report) {
     ZINERR(g, "zdatard 0120 %s (%s:%d) (%s) (%s)\n",
            "%sファイル(%s:%d)の品目コード(%s)ショップコード(%s)の使用先ショップ情報が未登録です\n",

@@ -73,9 +73,11 @@ using ZdRecordFn = int (*)(G& g, char** f);
 // ZdKeysFn); -1 where a code is not registered or its lookup did not apply.
 struct ZdRowKeys {
   int32_t item = -1;
+  int32_t item2 = -1;
   int32_t shop = -1;
   int32_t shop2 = -1;
   int32_t fsh = -1;    // the item's supply-shop info at the shop the file's keys name
+  int32_t tsh = -1;    // a use-shop info the file's keys name
   bool known = false;  // the key function ran to its end without a report
 };
 // A key function looks a row's codes up before the row's turn: on the feed's
@@ -204,8 +206,9 @@ int zdGetDate(G& g, const char* text, int* year, int* month, int* day);
 // Row lookups along the item's chains; with report set, a miss is counted and
 // reported with the file caption (the file's Japanese name).
 int zdGetFsh(G& g, int item, int shop, const char* caption, int report);
-// The same walk without a report of its own (a broken link is still a CHK).
+// The same walks without a report of their own (a broken link is still a CHK).
 int zdFindFsh(const G& g, int item, int shop);
+int zdFindTsh(const G& g, int item, int shop);
 // After the reader of fname: once FRSHOP.TXT is read, the supply-shop infos
 // of every item are listed as (shop, info) runs, and once FROMTOM.TXT is read
 // the use-shop infos, which the lookups above then scan instead of walking
