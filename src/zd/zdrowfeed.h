@@ -8,9 +8,11 @@
 // log and the error file come out the same whether the rows were split on the
 // frame's own thread or ahead of it on the feed's thread, which a large file
 // gets: there the file is read and split while the frame registers the rows
-// before.
+// before. A file with a key function has its rows' codes looked up on a
+// third thread, between the split and the frame (see ZdKeysFn).
 //
-// Owns its row blocks and its reading thread; touches nothing of the run.
+// Owns its row blocks, its reading thread and its key thread; of the run it
+// only reads, through the key function.
 #pragma once
 
 #include <condition_variable>
