@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "zd/zdrdfiles.h"
@@ -23,6 +24,7 @@ namespace {
 struct ZdReader {
   const char* fname;
   int (*read)(G& g, const char* fname);
+  void (*after)(const G& g) = nullptr;  // what the later files' lookups need of it
 };
 
 // The input files in their reading order: every file refers to codes that the
@@ -34,8 +36,8 @@ const ZdReader kReaders[] = {
     {"CALEND.TXT", zrdCALEND01},
     {"CAPACITY.TXT", zrdCAPACITY01},
     {"SHOPM.TXT", zrdSHOPM01},
-    {"FRSHOP.TXT", zrdFRSHOP01},
-    {"FROMTOM.TXT", zrdFROMTOM01},
+    {"FRSHOP.TXT", zrdFRSHOP01, zdMakeSupplyShopRuns},
+    {"FROMTOM.TXT", zrdFROMTOM01, zdMakeUseShopRuns},
     {"BOM.TXT", zrdBOM01},
     {"ONH.TXT", zrdONH01},
     {"SAFETY.TXT", zrdSAFETY01},
@@ -162,7 +164,7 @@ int zdatard(G& g) {
   for (const ZdReader* r = kReaders; r->fname != nullptr; ++r) {
     rc = r->read(g, r->fname);
     if (rc < 0) return rc;
-    zdMakeShopRuns(g, r->fname);
+    if (r->after != nullptr) r->after(g);
   }
   if (g.rod.n == 0 && g.pln.n == 0) {
     ZINERR(g, "zdatard 0150 \n",
@@ -401,10 +403,41 @@ int walk_chain(const Vrnvect<T>& t, int head, Next next, Match match) {
 // run: its lookups walk the chain, and report, as without runs.
 class ShopRuns {
  public:
+  // Lists the runs of table t; without memory for them there are none, and
+  // the lookups walk the chains.
   template <class T>
   void make(const G& g, const Vrnvect<T>& t, int32_t Itm::*top) {
     clear();
+    try {
+      list(g, t, top);
+    } catch (const std::bad_alloc&) {
+      clear();
+    }
+  }
+  void clear() {
+    owner_ = nullptr;
+    begin_.clear();
+    broken_.clear();
+    pairs_.clear();
+  }
+  // Whether the runs answer for item (a valid index) of g's table of rows.
+  bool answers(const G& g, int rows, int item) const {
+    return owner_ == &g && rows_ == rows && items_ == g.itm.n && broken_[item] == 0;
+  }
+  // The first info of item at shop, or -1.
+  int find(int item, int shop) const {
+    for (int32_t k = begin_[item]; k < begin_[item + 1]; ++k) {
+      if (pairs_[k].shop == shop) return pairs_[k].info;
+    }
+    return -1;
+  }
+  const void* run_of(int item) const { return pairs_.data() + begin_[item]; }
+
+ private:
+  template <class T>
+  void list(const G& g, const Vrnvect<T>& t, int32_t Itm::*top) {
     begin_.reserve(static_cast<size_t>(g.itm.n) + 1);
+    broken_.assign(static_cast<size_t>(g.itm.n), 0);
     pairs_.reserve(static_cast<size_t>(t.n));
     for (int item = 0; item < g.itm.n; ++item) {
       begin_.push_back(static_cast<int32_t>(pairs_.size()));
@@ -414,9 +447,9 @@ class ShopRuns {
       for (; i != -1 && t.valid(i) && ++steps <= t.n; i = t[i].nextitm) {
         pairs_.push_back(Pair{t[i].shm, i});
       }
-      if (i != -1) {  // broken: no run
+      if (i != -1) {  // broken: an empty run, and the lookups walk
         pairs_.resize(first);
-        begin_.back() = kBroken;
+        broken_[item] = 1;
       }
     }
     begin_.push_back(static_cast<int32_t>(pairs_.size()));
@@ -424,54 +457,39 @@ class ShopRuns {
     rows_ = t.n;
     items_ = g.itm.n;
   }
-  void clear() {
-    owner_ = nullptr;
-    begin_.clear();
-    pairs_.clear();
-  }
-  // Whether the runs answer for item (a valid index) of g's table of rows.
-  bool answers(const G& g, int rows, int item) const {
-    return owner_ == &g && rows_ == rows && items_ == g.itm.n && begin_[item] != kBroken;
-  }
-  // The first info of item at shop, or -1.
-  int find(int item, int shop) const {
-    const int32_t end = end_of(item);
-    for (int32_t k = begin_[item]; k < end; ++k) {
-      if (pairs_[k].shop == shop) return pairs_[k].info;
-    }
-    return -1;
-  }
-  const void* run_of(int item) const { return pairs_.data() + begin_[item]; }
 
- private:
-  static constexpr int32_t kBroken = -1;
   struct Pair {
     int32_t shop;
     int32_t info;
   };
-  // The end of item's run: the start of the next item with a run.
-  int32_t end_of(int item) const {
-    int next = item + 1;
-    while (begin_[next] == kBroken) ++next;
-    return begin_[next];
-  }
 
   const G* owner_ = nullptr;
   int rows_ = -1;
   int items_ = -1;
-  std::vector<int32_t> begin_;
+  std::vector<int32_t> begin_;   // each item's first pair, and the end after the last item
+  std::vector<uint8_t> broken_;  // the item's chain is broken
   std::vector<Pair> pairs_;
 };
 
 ShopRuns fsh_runs;  // the supply-shop infos, once FRSHOP.TXT is read
 ShopRuns tsh_runs;  // the use-shop infos, once FROMTOM.TXT is read
 
+// The first info of table t along item's chain (from Itm::*top) at shop: from
+// the runs when they answer, else by the walk.
+template <class T>
+int find_info(const G& g, const ShopRuns& runs, const Vrnvect<T>& t, int32_t Itm::*top, int item,
+              int shop) {
+  if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
+  if (runs.answers(g, t.n, item)) return runs.find(item, shop);
+  return walk_chain(
+      t, g.itm[item].*top, [](const T& r) { return r.nextitm; },
+      [shop](const T& r) { return r.shm == shop; });
+}
+
 }  // namespace
 
-void zdMakeShopRuns(const G& g, const char* fname) {
-  if (std::strcmp(fname, "FRSHOP.TXT") == 0) fsh_runs.make(g, g.fsh, &Itm::topfsh);
-  if (std::strcmp(fname, "FROMTOM.TXT") == 0) tsh_runs.make(g, g.tsh, &Itm::toptsh);
-}
+void zdMakeSupplyShopRuns(const G& g) { fsh_runs.make(g, g.fsh, &Itm::topfsh); }
+void zdMakeUseShopRuns(const G& g) { tsh_runs.make(g, g.tsh, &Itm::toptsh); }
 
 void zdDropShopRuns() {
   fsh_runs.clear();
@@ -479,17 +497,16 @@ void zdDropShopRuns() {
 }
 
 int zdFindFsh(const G& g, int item, int shop) {
-  if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
-  if (fsh_runs.answers(g, g.fsh.n, item)) return fsh_runs.find(item, shop);
-  return walk_chain(
-      g.fsh, g.itm[item].topfsh, [](const Fsh& r) { return r.nextitm; },
-      [shop](const Fsh& r) { return r.shm == shop; });
+  return find_info(g, fsh_runs, g.fsh, &Itm::topfsh, item, shop);
+}
+
+int zdFindTsh(const G& g, int item, int shop) {
+  return find_info(g, tsh_runs, g.tsh, &Itm::toptsh, item, shop);
 }
 
 int zdGetFsh(G& g, int item, int shop, const char* caption, int report) {
-  if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
   const int ifsh = zdFindFsh(g, item, shop);
-  if (ifsh < 0 && report) {
+  if (ifsh < 0 && report && g.itm.valid(item) && g.shm.valid(shop)) {
     ZINERR(g, "zdatard 0110 %s (%s:%d) (%s) (%s)\n",
            "%sファイル(%s:%d)の品目コード(%s)ショップコード(%s)の供給元ショップ情報が未登録です\n",
            caption, g.fpath.c_str(), g.lineno, g.itm[item].code, g.shm[shop].code);
@@ -497,18 +514,9 @@ int zdGetFsh(G& g, int item, int shop, const char* caption, int report) {
   return ifsh;
 }
 
-int zdFindTsh(const G& g, int item, int shop) {
-  if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
-  if (tsh_runs.answers(g, g.tsh.n, item)) return tsh_runs.find(item, shop);
-  return walk_chain(
-      g.tsh, g.itm[item].toptsh, [](const Tsh& r) { return r.nextitm; },
-      [shop](const Tsh& r) { return r.shm == shop; });
-}
-
 int zdGetTsh(G& g, int item, int shop, const char* caption, int report) {
-  if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
   const int itsh = zdFindTsh(g, item, shop);
-  if (itsh < 0 && report) {
+  if (itsh < 0 && report && g.itm.valid(item) && g.shm.valid(shop)) {
     ZINERR(g, "zdatard 0120 %s (%s:%d) (%s) (%s)\n",
            "%sファイル(%s:%d)の品目コード(%s)ショップコード(%s)の使用先ショップ情報が未登録です\n",
            caption, g.fpath.c_str(), g.lineno, g.itm[item].code, g.shm[shop].code);

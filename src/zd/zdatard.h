@@ -209,12 +209,13 @@ int zdGetFsh(G& g, int item, int shop, const char* caption, int report);
 // The same walks without a report of their own (a broken link is still a CHK).
 int zdFindFsh(const G& g, int item, int shop);
 int zdFindTsh(const G& g, int item, int shop);
-// After the reader of fname: once FRSHOP.TXT is read, the supply-shop infos
-// of every item are listed as (shop, info) runs, and once FROMTOM.TXT is read
-// the use-shop infos, which the lookups above then scan instead of walking
-// the chains (same answers, same reports). zdDropShopRuns forgets them; the
-// reading phase does so at its end.
-void zdMakeShopRuns(const G& g, const char* fname);
+// Once FRSHOP.TXT is read, the supply-shop infos of every item are listed as
+// (shop, info) runs, and once FROMTOM.TXT is read the use-shop infos, which
+// the lookups above then scan instead of walking the chains (same answers,
+// same reports). zdDropShopRuns forgets them; the reading phase does so at
+// its end.
+void zdMakeSupplyShopRuns(const G& g);
+void zdMakeUseShopRuns(const G& g);
 void zdDropShopRuns();
 int zdGetTsh(G& g, int item, int shop, const char* caption, int report);
 int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report);

@@ -482,8 +482,8 @@ TEST_F(Frame, ShopRunsAnswerAsTheChainWalk) {
   zvrn_openlog(kLogName);
   zvrn_clear_errfile();
   g.nerr = 0;
-  zdMakeShopRuns(g, "FRSHOP.TXT");
-  zdMakeShopRuns(g, "FROMTOM.TXT");
+  zdMakeSupplyShopRuns(g);
+  zdMakeUseShopRuns(g);
   const std::string from_runs = lookups();
   zdDropShopRuns();
   EXPECT_EQ(from_runs, walked);
