@@ -77,14 +77,12 @@ class Chk {
   // Conditions whose site reports every failure.
   bool range_always(int site, long long lo, long long v, long long hi) {
     if (zvrn_inrange(1, lo, v, hi)) return true;
-    zvrn_dry_hit();
     found_ = true;
     zchk(1, lo, v, hi, __FILE__, site);
     return false;
   }
   bool in_always(int site, long long idx, long long n) {
     if (zvrn_inrange(0, 0, idx, n)) return true;
-    zvrn_dry_hit();
     found_ = true;
     zchk(0, 0, idx, n, __FILE__, site);
     return false;
