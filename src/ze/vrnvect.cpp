@@ -200,16 +200,12 @@ PageWarmers& page_warmers() {
   return *warmers;
 }
 
-// Warms the whole huge pages of a mapped array between its first used bytes
-// and bytes, once the array is kWarmFrom or more: a smaller one is filled
-// before the warming would be of use.
-constexpr size_t kWarmFrom = size_t{8} << 20;
-void warm_fresh_pages(void* array, size_t used, size_t bytes) {
-  const size_t from = (used + kHugePage - 1) & ~(kHugePage - 1);
-  const size_t to = bytes & ~(kHugePage - 1);
-  if (bytes >= kWarmFrom && from < to) {
-    page_warmers().warm(static_cast<char*>(array) + from, to - from);
-  }
+// How far ahead of its last record a mapped table is warmed: far enough that
+// the warmers are done with a page before the appends reach it, and no
+// further, since what is warmed and never filled is memory spent for nothing.
+constexpr size_t kWarmStep = kHugePage;  // the appends call again after this many bytes
+size_t warm_distance(size_t cap_bytes) {
+  return cap_bytes >= (size_t{16} << 20) ? size_t{8} << 20 : size_t{4} << 20;
 }
 
 // The array of old_bytes (0: none) grown to bytes, contents kept; null when
@@ -218,14 +214,10 @@ void* grow_array(void* old, size_t old_bytes, size_t bytes) {
   if (!is_mapped(bytes)) return old_bytes > 0 ? std::realloc(old, bytes) : std::malloc(bytes);
   const bool was_mapped = old_bytes > 0 && is_mapped(old_bytes);
   const size_t old_room = was_mapped ? rooms().room_of(old) : 0;
-  if (was_mapped && bytes <= old_room) {
-    warm_fresh_pages(old, old_bytes, bytes);
-    return old;  // grows in place
-  }
+  if (was_mapped && bytes <= old_room) return old;  // grows in place
   size_t room = 0;
   void* p = rooms().open(bytes, &room);
   if (p == nullptr) return nullptr;
-  warm_fresh_pages(p, old_bytes, bytes);
   if (old_bytes == 0) return p;
   if (!was_mapped) {
     std::memcpy(p, old, old_bytes);
@@ -283,6 +275,31 @@ int expand_com(void** array, int capacity, int needed, int recbytes, const char*
   }
   *array = p;
   return static_cast<int>(want);
+}
+
+int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed) {
+#ifdef ZMRP_MAPPED_TABLES
+  const size_t rb = static_cast<size_t>(recbytes);
+  const size_t used = static_cast<size_t>(n) * rb;
+  const size_t cap_bytes = static_cast<size_t>(cap) * rb;
+  if (array == nullptr || rb == 0 || !is_mapped(cap_bytes)) return cap;
+  // Up to the room's end: a table mapped without room beyond it ends there.
+  const size_t room = std::max(cap_bytes, rooms().room_of(array));
+  const size_t from = std::max(*warmed, (used + kHugePage - 1) & ~(kHugePage - 1));
+  const size_t to = std::min(used + warm_distance(cap_bytes), room) & ~(kHugePage - 1);
+  if (from < to) {
+    page_warmers().warm(static_cast<char*>(array) + from, to - from);
+    *warmed = to;
+  }
+  const size_t next = std::max((used + kWarmStep) / rb, static_cast<size_t>(n) + 1);
+  return static_cast<int>(std::min(next, static_cast<size_t>(cap)));
+#else
+  (void)array;
+  (void)n;
+  (void)recbytes;
+  (void)warmed;
+  return cap;
+#endif
 }
 
 void vrnvect_warm(void* p, size_t bytes) {

@@ -3,13 +3,16 @@
 // A table owns an array of `cap` records of which the first `n` are in use.
 // It grows by doubling from 16 records (expand_com) and only shrinks when it is
 // released at shut-down. A large array is a mapping of its own whose pages
-// move, uncopied, when it grows (see vrnvect.cpp). Records refer to each other
+// move, uncopied, when it grows (see vrnvect.cpp); while it is appended to,
+// the pages a few megabytes ahead of its last record are made present on other
+// threads, so that the appends seldom wait for fresh memory. Records refer to each other
 // by index only, so the array may move when it grows: never keep a record's
 // address across an append.
 // Every record is copied from a value the caller built (push_back) or
 // value-initialised (resize), so no field is ever read uninitialised.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +24,13 @@
 // "**** expand_com: cannot allocate table(...)" when a table name is given.
 int expand_com(void** array, int capacity, int needed, int recbytes, const char* name);
 
+// For a table of n records in use out of cap (of recbytes bytes) at array:
+// when the array is mapped, queues its pages up to a few megabytes past the
+// n records to be made present, from *warmed (bytes from the array's start
+// queued before) on, and moves *warmed on. Returns the index of the record at
+// which to call again: above n and at most cap.
+int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed);
+
 template <class T>
 struct Vrnvect {
   static_assert(std::is_trivially_copyable_v<T>, "table records are moved with realloc");
@@ -29,6 +39,8 @@ struct Vrnvect {
   int32_t cap = 0;    // records allocated
   T* v = nullptr;     // the record array, owned by the table
   bool used = false;  // some record was ever added (the dumps skip tables no file filled)
+  int32_t ahead = 0;  // push_back grows or warms further ahead from this index on (at most cap)
+  size_t warmed = 0;  // bytes from the array's start whose pages were queued to be made present
 
   T& operator[](int i) { return v[i]; }
   const T& operator[](int i) const { return v[i]; }
@@ -36,13 +48,7 @@ struct Vrnvect {
   // Appends a copy of rec. Returns its index (the old n), or -1 when the table
   // cannot grow (reported by expand_com).
   int push_back(const T& rec) {
-    if (n >= cap) {
-      void* p = v;
-      int c = expand_com(&p, cap, n + 1, static_cast<int>(sizeof(T)), "vrnvect::push_back()");
-      if (c < 0) return -1;
-      v = static_cast<T*>(p);
-      cap = c;
-    }
+    if (n >= ahead && make_room() < 0) return -1;
     std::memcpy(static_cast<void*>(&v[n]), &rec, sizeof(T));
     used = true;
     return n++;
@@ -55,10 +61,12 @@ struct Vrnvect {
     void* p = v;
     int c = expand_com(&p, cap, count, static_cast<int>(sizeof(T)), "vrnvect::resize()");
     if (c < 0) return -1;
+    if (p != v) warmed = 0;
     v = static_cast<T*>(p);
     cap = c;
     for (int i = n; i < count; ++i) v[i] = T{};
     n = count;
+    ahead = n;
     used = true;
     return cap;
   }
@@ -74,6 +82,23 @@ struct Vrnvect {
   bool valid(int i) const { return i >= 0 && i < n; }
 
   void release();
+
+ private:
+  // Grows a full array, then warms ahead of the next appends.
+  int make_room() {
+    if (n >= cap) {
+      void* p = v;
+      int c = expand_com(&p, cap, n + 1, static_cast<int>(sizeof(T)), "vrnvect::push_back()");
+      if (c < 0) return -1;
+      // Moved pages keep their offsets, but the pages queued beyond the old
+      // capacity stayed behind.
+      if (p != v) warmed = std::min(warmed, static_cast<size_t>(cap) * sizeof(T));
+      v = static_cast<T*>(p);
+      cap = c;
+    }
+    ahead = vrnvect_warm_ahead(v, n, cap, static_cast<int>(sizeof(T)), &warmed);
+    return 0;
+  }
 };
 
 // Frees the array of a table of capacity records of recbytes bytes.
@@ -90,4 +115,6 @@ void Vrnvect<T>::release() {
   v = nullptr;
   n = 0;
   cap = 0;
+  ahead = 0;
+  warmed = 0;
 }

@@ -1,6 +1,7 @@
 // Tables, hash index, heap, index queue, string pools and quantity rounding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -42,15 +43,19 @@ TEST(Table, ResizeValueInitialisesNewRecords) {
 
 // Large tables live in address room of their own and grow in place; small
 // ones live on the heap. Across both kinds and the step between them, every
-// record keeps its value and the capacity still doubles.
+// record keeps its value and the capacity still doubles. A mapped table has
+// the pages just ahead of its last record warmed, and no more than that.
 TEST(Table, LargeTablesKeepTheirRecordsAcrossGrowth) {
   Vrnvect<int64_t> t;
   const int count = 1'200'000;  // 9.6 MB: heap, then several mapped sizes
   int cap = 0;
   const int64_t* mapped_at = nullptr;  // where the table went when first mapped
   int moves = 0;
+  size_t most_ahead = 0;  // bytes warmed beyond the last record
   for (int i = 0; i < count; ++i) {
     ASSERT_EQ(t.push_back(int64_t{i} * 7 + 3), i);
+    const size_t used = size_t(t.n) * sizeof(int64_t);
+    if (t.warmed > used) most_ahead = std::max(most_ahead, t.warmed - used);
     if (t.cap != cap) {
       if (cap > 0) {
         EXPECT_EQ(t.cap, 2 * cap);
@@ -64,6 +69,8 @@ TEST(Table, LargeTablesKeepTheirRecordsAcrossGrowth) {
   }
 #if defined(__linux__)
   EXPECT_EQ(moves, 0);  // 16 MB of records never leave the room they were given
+  EXPECT_GT(t.warmed, size_t(count) * sizeof(int64_t));
+  EXPECT_LE(most_ahead, size_t{8} << 20);
 #endif
   EXPECT_EQ(t.cap, 2'097'152);
   bool same = true;
