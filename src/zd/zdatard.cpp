@@ -120,8 +120,9 @@ int month_days(int y, int m) {
   return m == 2 && leap_year(y) ? 29 : kDays[m - 1];
 }
 
-// The keys of the row being handed over (zdRowKeys).
+// The keys of the row being handed over (zdRowKeys), and its feed (zdRowKeysAhead).
 const ZdRowKeys* current_keys = nullptr;
+const ZdRowFeed* current_feed = nullptr;
 
 // The reports of a split row: a code error ("zdatard 0080") and a short row
 // ("zdatard 0090/0100"). Returns the number of fields, or 0 when fewer than
@@ -228,6 +229,11 @@ bool ZdLines::next(std::string& line) {
 
 const ZdRowKeys* zdRowKeys() { return current_keys; }
 
+const ZdRowKeys* zdRowKeysAhead(int rows) {
+  if (current_feed == nullptr || rows < 0) return nullptr;
+  return current_feed->keys_ahead(static_cast<size_t>(rows));
+}
+
 int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened, ZdOpen* how,
                ZdKeysFn keys) {
   g.fpath = zdPath(g.sys.indir, fname);
@@ -250,8 +256,10 @@ int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* op
       if (row->fields == nullptr) continue;  // caption or comment line
       report_split(g, row->found, row->codeerr, nfields, nfields);
       current_keys = keys != nullptr ? &row->keys : nullptr;
+      current_feed = keys != nullptr ? &in : nullptr;
       rc = record(g, row->fields);
       current_keys = nullptr;
+      current_feed = nullptr;
       if (rc < 0) break;
     }
   }

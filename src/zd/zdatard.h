@@ -71,6 +71,19 @@ using ZdRecordFn = int (*)(G& g, char** f);
 
 // What a row's codes name, looked up before its record function runs (see
 // ZdKeysFn); -1 where a code is not registered or its lookup did not apply.
+// The numbers of a customer-order or forecast row, read ahead when every one
+// of them is in its plain form and within its range: the record function
+// takes them as its own parsers would read them, without a report.
+struct ZdOrderNumbers {
+  double qty = 0;      // 命令数
+  double open = 0;     // 命令数 - 完成数
+  int32_t due = 0;     // 納期日, a day of the horizon
+  int32_t prio = 0;    // 優先順位
+  int32_t lineno = 0;  // 行番号
+  int8_t lotfc = 0;    // ロットまとめ抑止フラグ
+  bool done = false;   // 完了フラグ is set
+  bool read = false;   // all of the above were read ahead
+};
 struct ZdRowKeys {
   int32_t item = -1;
   int32_t item2 = -1;
@@ -79,6 +92,7 @@ struct ZdRowKeys {
   int32_t fsh = -1;    // the item's supply-shop info at the shop the file's keys name
   int32_t tsh = -1;    // a use-shop info the file's keys name
   bool known = false;  // the key function ran to its end without a report
+  ZdOrderNumbers order;  // customer orders and forecasts
 };
 // A key function looks a row's codes up before the row's turn: on the feed's
 // thread when the file is read ahead, and always as a dry run, so that a
@@ -92,6 +106,13 @@ using ZdKeysFn = void (*)(const G& g, char** f, ZdRowKeys* keys);
 // (the file has no key function, or the record function was called outside
 // the frame).
 const ZdRowKeys* zdRowKeys();
+// The keys of the row `rows` rows after that one, when they are found already
+// (and the row is in the part of the file at hand), or null: a record
+// function fetches what a later row will write to while it registers its own.
+const ZdRowKeys* zdRowKeysAhead(int rows);
+// How many rows ahead the record functions fetch: enough for a fetch from
+// memory to arrive before its row's turn.
+inline constexpr int kZdFetchAhead = 8;
 
 // What zdReadFile found.
 enum class ZdOpen {

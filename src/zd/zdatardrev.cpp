@@ -16,13 +16,23 @@ int zadREVORDER01(G& g, char** f) {
   // are fetched together while the quantities are read.
   const ZdRowKeys* keys = zdRowKeys();
   const bool known = keys != nullptr && keys->known;
+  // The supply-shop info a later row hangs from is fetched while this row is read.
+  if (const ZdRowKeys* later = zdRowKeysAhead(kZdFetchAhead); later != nullptr && later->fsh >= 0) {
+    __builtin_prefetch(&g.fsh.v[later->fsh].toprod, 1);
+  }
   const Chash3gSpot number = zdOdmSpot(g, f[1]);
   const Chash3gSpot item_code = known ? Chash3gSpot{} : chash3g_spot(g.h_itm, f[2], 0);
   const Chash3gSpot shop_code = known ? Chash3gSpot{} : chash3g_spot(g.h_shm, f[4], 0);
+  const ZdOrderNumbers* read = zdOrderNumbersAhead(keys);
   double qty = 0, open = 0;
-  zdOrderQty(g, f[5], f[6], &qty, &open);
+  if (read != nullptr) {
+    qty = read->qty;
+    open = read->open;
+  } else {
+    zdOrderQty(g, f[5], f[6], &qty, &open);
+  }
   if (open < kZdMinQty) return 0;
-  if (zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
+  if (read != nullptr ? read->done : zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
 
   int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;
@@ -48,14 +58,21 @@ int zadREVORDER01(G& g, char** f) {
   Rod r;
   r.fsh = known && keys->fsh >= 0 ? keys->fsh : zdGetFsh(g, item, shop, "受注オーダ情報", 1);
   if (r.fsh < 0) return 0;
-  if (zdFileDay(g, f[7], &r.due, -1) < 0) {
+  if (read != nullptr) {
+    r.due = read->due;
+  } else if (zdFileDay(g, f[7], &r.due, -1) < 0) {
     ZINERR(g, "zdatardrev 0050 (%s:%d) (%s)\n",
            "受注オーダ情報ファイル(%s:%d)の納期日(%s)が期間外です\n", g.fpath.c_str(), g.lineno,
            f[7]);
     return 0;
   }
-  zdGetInt(g, f[8], &r.prio, 0, 9999999, 0, "優先順位");
-  r.lotfc = zdInt8(zdOrderFlag(g, f[9], "ロットまとめ抑止フラグ"));
+  if (read != nullptr) {
+    r.prio = read->prio;
+    r.lotfc = read->lotfc;
+  } else {
+    zdGetInt(g, f[8], &r.prio, 0, 9999999, 0, "優先順位");
+    r.lotfc = zdInt8(zdOrderFlag(g, f[9], "ロットまとめ抑止フラグ"));
+  }
 
   // A number known from a FROMTOM.TXT order-number entry has its own supply master.
   const bool reserved = iodm >= 0;
@@ -79,7 +96,11 @@ int zadREVORDER01(G& g, char** f) {
   r.nosup = odm.nosup;
   r.qty = qty;
   r.inzu = open;
-  zdGetInt(g, f[0], &r.lineno, 0, 999999999, 1, "行番号");
+  if (read != nullptr) {
+    r.lineno = read->lineno;
+  } else {
+    zdGetInt(g, f[0], &r.lineno, 0, 999999999, 1, "行番号");
+  }
   r.next = g.fsh[r.fsh].toprod;
   const int irod = g.rod.push_back(r);
   if (irod < 0) return irod;

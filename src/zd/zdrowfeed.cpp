@@ -132,6 +132,15 @@ const ZdRow* ZdRowFeed::next() {
   }
 }
 
+const ZdRowKeys* ZdRowFeed::keys_ahead(size_t rows) const {
+  if (!started_ || keys_fn_ == nullptr || row_ == 0) return nullptr;
+  const Block& b = blocks_[taking_ % blocks_.size()];
+  const size_t i = row_ - 1 + rows;
+  if (i >= b.rows.size()) return nullptr;
+  const ZdRow& row = b.rows[i];
+  return row.split && row.keys.known ? &row.keys : nullptr;
+}
+
 void ZdRowFeed::split_row(ZdRow& row) {
   row.codeerr = 0;
   row.found = bunkatu(row.text, row.fields, nfields_, &row.codeerr);

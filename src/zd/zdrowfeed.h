@@ -60,6 +60,9 @@ class ZdRowFeed {
   bool reads_ahead() const { return thread_.joinable(); }
   // The next row in file order, valid until the next call; null at the end.
   const ZdRow* next();
+  // The keys of the row `rows` rows after the one next() handed over last,
+  // when that row is in the same block and its keys are found; else null.
+  const ZdRowKeys* keys_ahead(size_t rows) const;
 
  private:
   // Each block, and each thread's own state below, has cache lines of its
