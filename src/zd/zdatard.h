@@ -89,9 +89,9 @@ struct ZdRowKeys {
   int32_t item2 = -1;
   int32_t shop = -1;
   int32_t shop2 = -1;
-  int32_t fsh = -1;    // the item's supply-shop info at the shop the file's keys name
-  int32_t tsh = -1;    // a use-shop info the file's keys name
-  bool known = false;  // the key function ran to its end without a report
+  int32_t fsh = -1;      // the item's supply-shop info at the shop the file's keys name
+  int32_t tsh = -1;      // a use-shop info the file's keys name
+  bool known = false;    // the key function ran to its end without a report
   ZdOrderNumbers order;  // customer orders and forecasts
 };
 // A key function looks a row's codes up before the row's turn: on the feed's
