@@ -275,11 +275,23 @@ void keys_FROMTOM(const G& g, char** f, ZdRowKeys* k) {
   if (k->item >= 0 && k->shop2 >= 0) k->fsh = zdFindFsh(g, k->item, k->shop2);
 }
 
+// What the rows after this one read first is fetched while it is registered:
+// the item of a row some rows on, and the shop infos of a row half as far,
+// whose item is at hand by then.
+void fetch_for_later_rows(const G& g) {
+  if (const ZdRowKeys* later = zdRowKeysAhead(kZdFetchAhead)) zdFetchItem(g, later->item);
+  if (const ZdRowKeys* nearer = zdRowKeysAhead(kZdFetchAhead / 2)) {
+    zdFetchShopInfos(g, nearer->item);
+    if (g.fsh.valid(nearer->fsh)) __builtin_prefetch(&g.fsh[nearer->fsh].topdlm);
+  }
+}
+
 }  // namespace
 
 int zadFROMTOM01(G& g, char** f) {
   const ZdRowKeys* keys = zdRowKeys();
   const bool known = keys != nullptr && keys->known;
+  fetch_for_later_rows(g);
   const int item = known ? keys->item : chash3g_find(g.h_itm, f[1]);
   zdFetchItem(g, item);
   const int ushop = known ? keys->shop : chash3g_find(g.h_shm, f[3]);
