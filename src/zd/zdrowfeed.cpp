@@ -12,8 +12,9 @@
 namespace {
 
 // Blocks in flight when the file is read ahead: one the frame reads, one the
-// feed fills, and two to spare so that neither waits on the other's pace.
-constexpr size_t kAheadBlocks = 4;
+// feed reads into, one for each splitter, and some to spare so that no thread
+// waits on another's pace.
+constexpr size_t kAheadBlocks = 8;
 
 // The size of the file at path, or -1 when it cannot be told.
 int64_t file_bytes(const char* path) {
@@ -62,15 +63,25 @@ ZdRowFeed::ZdRowFeed(const char* path, int nfields, const G* g, ZdKeysFn keys)
     b.max_rows = rows;
   }
   if (!ahead) return;
+  block_split_.assign(blocks_.size(), 0);
   try {
-    // The keys of a block are found on a thread of their own, after the
-    // block is split and before the frame takes it.
-    if (keys_fn_ != nullptr) keyer_ = std::thread(&ZdRowFeed::key_ahead, this);
-    thread_ = std::thread(&ZdRowFeed::read_ahead, this);
+    // The splitters first: the reader takes lines from the file, which the
+    // frame could not take again if a thread were missing.
+    const unsigned splitters = splitters_wanted();
+    for (unsigned w = 0; w < splitters; ++w) {
+      splitters_.emplace_back(&ZdRowFeed::split_ahead, this, w, splitters);
+    }
+    reader_ = std::thread(&ZdRowFeed::read_ahead, this);
   } catch (const std::system_error&) {
     stop_threads();
-    blocks_.resize(1);  // no thread to be had: the frame fills the blocks itself
+    splitters_.clear();
+    blocks_.resize(1);  // no threads to be had: the frame fills the blocks itself
   }
+}
+
+unsigned ZdRowFeed::splitters_wanted() {
+  const unsigned cpus = std::thread::hardware_concurrency();
+  return std::clamp(cpus > 2 ? cpus - 2 : 1u, 1u, kSplitters);
 }
 
 void ZdRowFeed::stop_threads() {
@@ -79,9 +90,11 @@ void ZdRowFeed::stop_threads() {
     stop_ = true;
   }
   free_cv_.notify_all();
-  filled_cv_.notify_all();
-  if (thread_.joinable()) thread_.join();
-  if (keyer_.joinable()) keyer_.join();
+  read_cv_.notify_all();
+  if (reader_.joinable()) reader_.join();
+  for (std::thread& t : splitters_) {
+    if (t.joinable()) t.join();
+  }
   stop_ = false;
 }
 
@@ -116,16 +129,14 @@ const ZdRow* ZdRowFeed::next() {
       ++taking_;
     }
     if (reads_ahead()) {
-      // The block is ready when split, and when its keys are found if a thread finds them.
-      const bool keyed = keyer_.joinable();
-      uint64_t& ready = keyed ? keyed_ : filled_;
+      // The block is ready once it and every block before it are split.
       std::unique_lock<std::mutex> lock(mutex_);
-      (keyed ? keyed_cv_ : filled_cv_).wait(lock, [&] {
-        return ready > taking_ || failure_ != nullptr;
-      });
-      if (ready <= taking_) std::rethrow_exception(failure_);
+      split_cv_.wait(lock, [&] { return split_ > taking_ || failure_ != nullptr; });
+      if (split_ <= taking_) std::rethrow_exception(failure_);
     } else {
-      fill(block_of(taking_));
+      Block& b = block_of(taking_);
+      fill_lines(b);
+      split_block(b);
     }
     started_ = true;
     row_ = 0;
@@ -170,7 +181,7 @@ bool ZdRowFeed::take_line() {
   return true;
 }
 
-void ZdRowFeed::fill(Block& b) {
+void ZdRowFeed::fill_lines(Block& b) {
   b.used = 0;
   b.rows.clear();
   while (b.rows.size() < b.max_rows && take_line()) {
@@ -186,19 +197,37 @@ void ZdRowFeed::fill(Block& b) {
     held_ = false;
     ZdRow& row = b.rows.emplace_back();
     row.text = text;
+    row.bytes = static_cast<uint32_t>(line_.size());
     row.lineno = ++lineno_;
     if (row.lineno == 1 || text[0] == '!') continue;  // the version line, captions, comments
     row.fields = b.fields.data() + (b.rows.size() - 1) * static_cast<size_t>(nfields_);
-    row.found = bunkatu_unlogged(text, row.fields, nfields_, &row.codeerr);
-    row.split = row.codeerr == 0;
-    if (row.split) {
-      if (!keyer_.joinable()) find_keys(row);
-    } else {
-      // A code error: the line as read, for the caller's thread to split and log.
-      std::memcpy(text, line_.data(), line_.size());
-    }
   }
   b.last = at_end_;
+}
+
+void ZdRowFeed::split_block(Block& b) {
+  for (ZdRow& row : b.rows) {
+    if (row.fields == nullptr) continue;
+    // The line as read, kept until the split is known to have met no code error.
+    b.scratch.assign(row.text, row.bytes);
+    row.found = bunkatu_unlogged(row.text, row.fields, nfields_, &row.codeerr);
+    row.split = row.codeerr == 0;
+    if (row.split) {
+      find_keys(row);
+    } else {
+      // A code error: the line as read, for the caller's thread to split and log.
+      std::memcpy(row.text, b.scratch.data(), row.bytes);
+    }
+  }
+}
+
+void ZdRowFeed::fail_with(std::exception_ptr failure) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failure_ == nullptr) failure_ = failure;
+  }
+  read_cv_.notify_all();
+  split_cv_.notify_all();
 }
 
 void ZdRowFeed::read_ahead() {
@@ -210,41 +239,44 @@ void ZdRowFeed::read_ahead() {
     }
     Block& b = block_of(serial);
     try {
-      fill(b);
+      fill_lines(b);
     } catch (...) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        failure_ = std::current_exception();
-      }
-      filled_cv_.notify_all();
-      keyed_cv_.notify_all();
+      fail_with(std::current_exception());
       return;
     }
+    const bool last = b.last;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      filled_ = serial + 1;
+      read_ = serial + 1;
+      all_read_ = last;
     }
-    filled_cv_.notify_all();
-    if (b.last) return;
+    read_cv_.notify_all();
+    if (last) return;
   }
 }
 
-void ZdRowFeed::key_ahead() {
-  for (uint64_t serial = 0;; ++serial) {
+void ZdRowFeed::split_ahead(unsigned first, unsigned step) {
+  for (uint64_t serial = first;; serial += step) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      filled_cv_.wait(lock, [&] { return stop_ || failure_ != nullptr || filled_ > serial; });
-      if (stop_ || filled_ <= serial) return;
+      read_cv_.wait(lock,
+                    [&] { return stop_ || failure_ != nullptr || read_ > serial || all_read_; });
+      if (stop_ || failure_ != nullptr || read_ <= serial) return;
     }
     Block& b = block_of(serial);
-    for (ZdRow& row : b.rows) {
-      if (row.split) find_keys(row);
+    try {
+      split_block(b);
+    } catch (...) {
+      fail_with(std::current_exception());
+      return;
     }
+    const bool last = b.last;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      keyed_ = serial + 1;
+      block_split_[serial % blocks_.size()] = serial + 1;
+      while (split_ < read_ && block_split_[split_ % blocks_.size()] == split_ + 1) ++split_;
     }
-    keyed_cv_.notify_one();
-    if (b.last) return;
+    split_cv_.notify_all();
+    if (last) return;
   }
 }

@@ -2,17 +2,17 @@
 //
 // A feed reads an input file line by line, copies each line into a row block
 // (every line followed by a NUL, as a line buffer holds it) and splits every
-// data row with the field splitter, writing nothing. A row in which the
-// splitter meets a character code error is left whole, and next() splits it
-// on the caller's thread, which writes the splitter's log lines there. So the
-// log and the error file come out the same whether the rows were split on the
-// frame's own thread or ahead of it on the feed's thread, which a large file
-// gets: there the file is read and split while the frame registers the rows
-// before. A file with a key function has its rows' codes looked up on a
-// third thread, between the split and the frame (see ZdKeysFn).
+// data row with the field splitter, writing nothing; a file with a key
+// function has its rows' codes looked up then (see ZdKeysFn). A row in which
+// the splitter meets a character code error is left whole, and next() splits
+// it on the caller's thread, which writes the splitter's log lines there. So
+// the log and the error file come out the same whether the rows were split on
+// the frame's own thread or ahead of it, which a large file gets: there one
+// thread reads the file into blocks and a few others split them and look
+// their keys up, block by block, while the frame registers the rows before.
 //
-// Owns its row blocks, its reading thread and its key thread; of the run it
-// only reads, through the key function.
+// Owns its row blocks, its reading thread and its splitting threads; of the
+// run it only reads, through the key function.
 #pragma once
 
 #include <condition_variable>
@@ -31,6 +31,7 @@
 struct ZdRow {
   char* text = nullptr;     // the line and its line end, NUL-terminated; cut in place when split
   char** fields = nullptr;  // the fields of a data row; null for a line left whole
+  uint32_t bytes = 0;       // the line's length with its line end (it may hold NULs)
   int32_t lineno = 0;       // line number in the file, from 1
   int32_t found = 0;        // fields the splitter found
   int32_t codeerr = 0;      // the splitter met a character code error
@@ -57,7 +58,7 @@ class ZdRowFeed {
   ZdRowFeed& operator=(const ZdRowFeed&) = delete;
 
   bool ok() const { return lines_.ok(); }
-  bool reads_ahead() const { return thread_.joinable(); }
+  bool reads_ahead() const { return reader_.joinable(); }
   // The next row in file order, valid until the next call; null at the end.
   const ZdRow* next();
   // The keys of the row `rows` rows after the one next() handed over last,
@@ -66,7 +67,7 @@ class ZdRowFeed {
 
  private:
   // Each block, and each thread's own state below, has cache lines of its
-  // own: the feed's thread writes its line and block on every row, and a
+  // own: the feed's threads write their line and block on every row, and a
   // line shared with what the frame reads would travel between the cores.
   struct alignas(64) Block {
     std::vector<char> text;
@@ -74,18 +75,24 @@ class ZdRowFeed {
     std::vector<char*> fields;
     std::vector<ZdRow> rows;
     size_t max_rows = 0;
-    bool last = false;  // no rows follow this block's
+    bool last = false;    // no rows follow this block's
+    std::string scratch;  // the line being split, as read
   };
+  // Splitting threads at most.
+  static constexpr unsigned kSplitters = 3;
+  static unsigned splitters_wanted();
   // Blocks of feeds that ended, kept for the next feed (the frame reads one
   // file at a time, on one thread).
   static std::vector<Block>& spare_blocks();
 
-  void fill(Block& b);
+  void fill_lines(Block& b);
+  void split_block(Block& b);
   bool take_line();
   void split_row(ZdRow& row);
   void find_keys(ZdRow& row) const;
   void read_ahead();
-  void key_ahead();
+  void split_ahead(unsigned first, unsigned step);
+  void fail_with(std::exception_ptr failure);
   void stop_threads();
   Block& block_of(uint64_t serial) { return blocks_[serial % blocks_.size()]; }
 
@@ -107,15 +114,17 @@ class ZdRowFeed {
   size_t row_ = 0;
   bool started_ = false;
 
-  // Between the threads: blocks filled, blocks whose keys are found, and
-  // blocks handed back.
+  // Between the threads: blocks read, blocks split (each splitter takes
+  // every n-th block; the frame takes them in file order), blocks handed back.
   alignas(64) std::mutex mutex_;
-  std::condition_variable filled_cv_, keyed_cv_, free_cv_;
-  uint64_t filled_ = 0;
-  uint64_t keyed_ = 0;
+  std::condition_variable read_cv_, split_cv_, free_cv_;
+  uint64_t read_ = 0;
+  bool all_read_ = false;
+  std::vector<uint64_t> block_split_;  // per block: 1 + the serial of the block split there last
+  uint64_t split_ = 0;                 // blocks from the first that are all split
   uint64_t freed_ = 0;
   bool stop_ = false;
   std::exception_ptr failure_;
-  std::thread thread_;  // reads and splits
-  std::thread keyer_;   // finds the keys (a file with a key function)
+  std::thread reader_;                  // reads the file into blocks
+  std::vector<std::thread> splitters_;  // split the blocks and find their keys
 };
