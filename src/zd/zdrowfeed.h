@@ -79,7 +79,7 @@ class ZdRowFeed {
     std::string scratch;  // the line being split, as read
   };
   // Splitting threads at most.
-  static constexpr unsigned kSplitters = 3;
+  static constexpr unsigned kSplitters = 4;
   static unsigned splitters_wanted();
   // Blocks of feeds that ended, kept for the next feed (the frame reads one
   // file at a time, on one thread).
