@@ -169,6 +169,7 @@ TEST_F(Orders, NumbersReadAheadAreTheNumbersReadInTurn) {
     EXPECT_EQ(zdReadFile(g, in_turn.c_str(), 14, record, nullptr, nullptr, nullptr), 0);
     const size_t between = err().size();
     zdFeedSizes() = ZdFeedSizes{0, 64, 4};
+    zvrn_reset_budgets();  // each parser reports its first ten errors of a run
     EXPECT_EQ(zdReadFile(g, ahead.c_str(), 14, record, nullptr, nullptr, zdOrderKeys), 0);
     zdFeedSizes() = defaults;
     std::string first = err().substr(before, between - before);
