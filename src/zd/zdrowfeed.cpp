@@ -197,7 +197,7 @@ void ZdRowFeed::fill_lines(Block& b) {
     held_ = false;
     ZdRow& row = b.rows.emplace_back();
     row.text = text;
-    row.bytes = static_cast<uint32_t>(line_.size());
+    row.bytes = line_.size();
     row.lineno = ++lineno_;
     if (row.lineno == 1 || text[0] == '!') continue;  // the version line, captions, comments
     row.fields = b.fields.data() + (b.rows.size() - 1) * static_cast<size_t>(nfields_);

@@ -31,7 +31,7 @@
 struct ZdRow {
   char* text = nullptr;     // the line and its line end, NUL-terminated; cut in place when split
   char** fields = nullptr;  // the fields of a data row; null for a line left whole
-  uint32_t bytes = 0;       // the line's length with its line end (it may hold NULs)
+  size_t bytes = 0;         // the line's length with its line end (it may hold NULs)
   int32_t lineno = 0;       // line number in the file, from 1
   int32_t found = 0;        // fields the splitter found
   int32_t codeerr = 0;      // the splitter met a character code error
