@@ -112,6 +112,15 @@ void set_reached(G& g, int item) {
   it.unreached = 0;
 }
 
+// The marking's state: the depth-first stack, and whether each item is
+// reached yet, one byte per item: the orders ask that of their items by the
+// hundred thousand, and a compact array stays in the caches (the items' own
+// flags are set alongside).
+struct Marking {
+  std::vector<MarkFrame> stack;
+  std::vector<uint8_t> reached;
+};
+
 // Starts a frame at the item's own child-BOM chain.
 MarkFrame first_frame(const G& g, int item) { return MarkFrame{item, 0, -1, g.itm[item].topkobom}; }
 
@@ -180,8 +189,10 @@ int next_target(G& g, MarkFrame& f) {
 // Marks item reached and, depth first, every item it leads to that is still
 // unreached, in the order of its chains (own BOM rows, own use-up rows, the
 // BOM rows of each supply-shop info, the use-up rows of each use-shop info).
-void mark_from(G& g, int item, std::vector<MarkFrame>& stack) {
+void mark_from(G& g, int item, Marking& m) {
+  std::vector<MarkFrame>& stack = m.stack;
   set_reached(g, item);
+  m.reached[item] = 1;
   stack.clear();
   stack.push_back(first_frame(g, item));
   while (!stack.empty()) {
@@ -190,8 +201,9 @@ void mark_from(G& g, int item, std::vector<MarkFrame>& stack) {
       stack.pop_back();
       continue;
     }
-    if (g.itm[next].unreached == 0) continue;
+    if (m.reached[next]) continue;
     set_reached(g, next);
+    m.reached[next] = 1;
     stack.push_back(first_frame(g, next));
   }
 }
@@ -208,8 +220,8 @@ int item_of_tsh(const G& g, int itsh) {
   return check_index(item, g.itm) ? item : -1;
 }
 
-void mark_if_unreached(G& g, int item, std::vector<MarkFrame>& stack) {
-  if (item >= 0 && g.itm[item].unreached != 0) mark_from(g, item, stack);
+void mark_if_unreached(G& g, int item, Marking& m) {
+  if (item >= 0 && !m.reached[item]) mark_from(g, item, m);
 }
 
 // Rows take the flag of the item that owns them (BOM rows of the parent,
@@ -660,9 +672,10 @@ int zfMarkUnreached(G& g) {
   for (int i = 0; i < g.itm.n; ++i) g.itm[i].unreached = 1;
   // Every marked item is on the stack at most once, so it never needs more
   // than one frame per item.
-  std::vector<MarkFrame> stack;
+  Marking marking;
   try {
-    stack.reserve(static_cast<size_t>(g.itm.n));
+    marking.stack.reserve(static_cast<size_t>(g.itm.n));
+    marking.reached.assign(static_cast<size_t>(g.itm.n), 0);
   } catch (const std::bad_alloc&) {
     zlog("**** zfMarkUnreached: cannot allocate the marking stack(%d)\n", g.itm.n);
     return -1;
@@ -682,10 +695,10 @@ int zfMarkUnreached(G& g) {
     if (f >= 0 && f < g.fsh.n && g.itm.valid(fsh_item[f])) return static_cast<int>(fsh_item[f]);
     return item_of_fsh(g, f);
   };
-  for (int i = 0; i < g.rod.n; ++i) mark_if_unreached(g, item_of_order(g.rod[i].fsh), stack);
-  for (int i = 0; i < g.pln.n; ++i) mark_if_unreached(g, item_of_order(g.pln[i].fsh), stack);
-  for (int i = 0; i < g.opo.n; ++i) mark_if_unreached(g, item_of_order(g.opo[i].fsh), stack);
-  for (int i = 0; i < g.fto.n; ++i) mark_if_unreached(g, item_of_tsh(g, g.fto[i].tsh), stack);
+  for (int i = 0; i < g.rod.n; ++i) mark_if_unreached(g, item_of_order(g.rod[i].fsh), marking);
+  for (int i = 0; i < g.pln.n; ++i) mark_if_unreached(g, item_of_order(g.pln[i].fsh), marking);
+  for (int i = 0; i < g.opo.n; ++i) mark_if_unreached(g, item_of_order(g.opo[i].fsh), marking);
+  for (int i = 0; i < g.fto.n; ++i) mark_if_unreached(g, item_of_tsh(g, g.fto[i].tsh), marking);
   flag_rows(g);
   flag_shops(g);
   return 0;
