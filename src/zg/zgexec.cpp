@@ -268,6 +268,15 @@ int walk_order(int startnod, bool* childless) {
   return zg.worder.n;
 }
 
+inline void fetch_item(const G& g, int item) {
+  if (g.itm.valid(item)) __builtin_prefetch(&g.itm.v[item].topfsh);
+}
+inline void fetch_first_fsh(const G& g, int item) {
+  if (!g.itm.valid(item)) return;
+  const int f = g.itm.v[item].topfsh;
+  if (g.fsh.valid(f)) __builtin_prefetch(&g.fsh.v[f]);
+}
+
 // Runs the first count nodes of the run order; stops at the first negative
 // code. Returns the code of the last node run.
 int run_in_order(G& g, int count, int tdbgn, int tdend, ZgRunner run, void* ctx) {
@@ -277,6 +286,11 @@ int run_in_order(G& g, int count, int tdbgn, int tdend, ZgRunner run, void* ctx)
   int rc = 0;
   for (int i = 0; i < count; ++i) {
     if (i + kAhead < count) __builtin_prefetch(&zg.snod[order[i + kAhead]]);
+    // Most node functions start from the node's item and its first
+    // supply-shop info: those of a node half as far on, once its record is
+    // at hand, and the info of a node nearer still, once its item is.
+    if (i + kAhead / 2 < count) fetch_item(g, zg.snod[order[i + kAhead / 2]].ptm);
+    if (i + kAhead / 4 < count) fetch_first_fsh(g, zg.snod[order[i + kAhead / 4]].ptm);
     rc = run(g, order[i], tdbgn, tdend, ctx);
     if (rc < 0) break;
   }
