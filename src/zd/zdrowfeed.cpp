@@ -135,7 +135,7 @@ const ZdRow* ZdRowFeed::next() {
       if (split_ <= taking_) std::rethrow_exception(failure_);
     } else {
       Block& b = block_of(taking_);
-      fill_lines(b);
+      fill_lines(b, b.max_rows);
       split_block(b);
     }
     started_ = true;
@@ -181,10 +181,11 @@ bool ZdRowFeed::take_line() {
   return true;
 }
 
-void ZdRowFeed::fill_lines(Block& b) {
+void ZdRowFeed::fill_lines(Block& b, size_t rows) {
   b.used = 0;
   b.rows.clear();
-  while (b.rows.size() < b.max_rows && take_line()) {
+  rows = std::min(rows, b.max_rows);
+  while (b.rows.size() < rows && take_line()) {
     const size_t need = line_.size() + 1;
     if (b.used + need > b.text.size()) {
       if (!b.rows.empty()) break;  // the line starts the next block
@@ -221,6 +222,15 @@ void ZdRowFeed::split_block(Block& b) {
   }
 }
 
+size_t ZdRowFeed::rows_at(uint64_t serial) {
+  // The first blocks of a file are small, each twice the one before, so that
+  // the frame starts on the file once a few rows are split and finds the
+  // next rows ready while the splitters get to whole blocks.
+  constexpr size_t kFirstRows = 128;
+  constexpr uint64_t kSmallBlocks = 5;
+  return serial < kSmallBlocks ? kFirstRows << serial : SIZE_MAX;
+}
+
 void ZdRowFeed::fail_with(std::exception_ptr failure) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -239,7 +249,7 @@ void ZdRowFeed::read_ahead() {
     }
     Block& b = block_of(serial);
     try {
-      fill_lines(b);
+      fill_lines(b, rows_at(serial));
     } catch (...) {
       fail_with(std::current_exception());
       return;

@@ -85,7 +85,9 @@ class ZdRowFeed {
   // file at a time, on one thread).
   static std::vector<Block>& spare_blocks();
 
-  void fill_lines(Block& b);
+  // Reads lines into b: rows of them at most, as many as it holds.
+  void fill_lines(Block& b, size_t rows);
+  static size_t rows_at(uint64_t serial);
   void split_block(Block& b);
   bool take_line();
   void split_row(ZdRow& row);
