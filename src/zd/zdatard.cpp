@@ -11,7 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "zd/zdrdfiles.h"
 #include "zd/zdrowfeed.h"
@@ -155,6 +163,10 @@ int zdatard(G& g) {
   zdEchoKanri(kanri.empty() ? "KANRI.TXT" : kanri.c_str(),
               kanri.empty() ? "KANRI.TXT" : kanri.c_str());
   zdChkOutFiles(g);
+  // Whatever ends the phase, the result files are empty by then.
+  struct OutFilesEmpty {
+    ~OutFilesEmpty() { zdOutFilesEmpty(); }
+  } out_files_empty;
   if (failure < 0) return failure;
   rc = zmd_calinit(g);
   if (rc < 0) return rc;
@@ -175,17 +187,79 @@ int zdatard(G& g) {
   return g.nerr > 0 ? 1 : 0;
 }
 
+namespace {
+
+#if defined(__unix__)
+// Emptying a large file gives its pages back to the system's cache, which is
+// slow (the result files of the run before are often still cached): the
+// files are opened (created when missing) here, which is what can fail, and
+// emptied on a thread of their own, joined at the latest when the program ends.
+struct Emptier {
+  std::thread thread;
+  ~Emptier() {
+    if (thread.joinable()) thread.join();
+  }
+};
+std::thread& out_files_emptier() {
+  static Emptier emptier;
+  return emptier.thread;
+}
+
+void empty_files(const std::vector<int>& fds) {
+  for (const int fd : fds) {
+    (void)!::ftruncate(fd, 0);  // as opening for writing would: a pipe or device stays as it is
+    ::close(fd);
+  }
+}
+
+bool open_to_empty(const char* path, std::vector<int>& fds) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  fds.push_back(fd);
+  return true;
+}
+
+void empty_later(std::vector<int> fds) {
+  if (fds.empty()) return;
+  try {
+    out_files_emptier() = std::thread(empty_files, fds);
+  } catch (const std::system_error&) {
+    empty_files(fds);
+  }
+}
+#endif
+
+}  // namespace
+
 int zdChkOutFiles(G& g) {
+  zdOutFilesEmpty();  // those of a call before
+#if defined(__unix__)
+  std::vector<int> fds;
+#endif
   for (const char* name : {"PLANODER.TXT", "PLANFTOD.TXT", "PEGGING.TXT"}) {
     g.fpath = zdPath(g.sys.outdir, name);
+#if defined(__unix__)
+    const bool opened = open_to_empty(g.fpath.c_str(), fds);
+#else
     std::FILE* f = std::fopen(g.fpath.c_str(), "wb");
-    if (f == nullptr) {
+    const bool opened = f != nullptr;
+    if (opened) std::fclose(f);
+#endif
+    if (!opened) {
       ZINERR(g, "zdatard 0140 (%s)\n", "出力ファイル(%s)が開けません\n", g.fpath.c_str());
       break;
     }
-    std::fclose(f);
   }
+#if defined(__unix__)
+  empty_later(std::move(fds));
+#endif
   return 0;
+}
+
+void zdOutFilesEmpty() {
+#if defined(__unix__)
+  if (out_files_emptier().joinable()) out_files_emptier().join();
+#endif
 }
 
 // ------------------------------------------------------------------- frame

@@ -40,7 +40,10 @@ int zdKeyValue(G& g, char* line, char** key, char** value);
 void zdEchoKanri(const char* caption, const char* path);
 // Creates PLANODER.TXT, PLANFTOD.TXT and PEGGING.TXT empty in the output
 // folder; the first that cannot be created is reported ("zdatard 0140"). Returns 0.
+// The files are emptied on a thread of their own: zdOutFilesEmpty waits until
+// they are, and the reading phase does before it ends.
 int zdChkOutFiles(G& g);
+void zdOutFilesEmpty();
 
 // "folder/name", or the bare name when the folder is empty (the working folder).
 std::string zdPath(const char* folder, const char* name);

@@ -181,6 +181,7 @@ TEST_F(Kanri, OutputFilesAreCreatedEmpty) {
   write_file("out/PLANODER.TXT", "old");
   g.sys.outdir = "out";
   EXPECT_EQ(zdChkOutFiles(g), 0);
+  zdOutFilesEmpty();
   EXPECT_EQ(read_file("out/PLANODER.TXT"), "");
   EXPECT_TRUE(std::filesystem::exists("out/PLANFTOD.TXT"));
   EXPECT_TRUE(std::filesystem::exists("out/PEGGING.TXT"));
