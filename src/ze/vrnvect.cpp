@@ -302,6 +302,23 @@ int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed
 #endif
 }
 
+size_t vrnvect_warm_through(void* array, size_t cap_bytes, size_t upto, size_t warmed) {
+#ifdef ZMRP_MAPPED_TABLES
+  if (array == nullptr || !is_mapped(cap_bytes)) return warmed;
+  const size_t to = std::min(upto, cap_bytes) & ~(kHugePage - 1);
+  if (warmed < to) {
+    page_warmers().warm(static_cast<char*>(array) + warmed, to - warmed);
+    warmed = to;
+  }
+  return warmed;
+#else
+  (void)array;
+  (void)cap_bytes;
+  (void)upto;
+  return warmed;
+#endif
+}
+
 void vrnvect_warm(void* p, size_t bytes) {
 #ifdef ZMRP_MAPPED_TABLES
   const size_t whole = bytes & ~(kHugePage - 1);

@@ -30,6 +30,9 @@ int expand_com(void** array, int capacity, int needed, int recbytes, const char*
 // queued before) on, and moves *warmed on. Returns the index of the record at
 // which to call again: above n and at most cap.
 int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed);
+// As vrnvect_warm_ahead, through the first upto bytes of the array instead
+// of a distance past the records; returns where the warming stopped.
+size_t vrnvect_warm_through(void* array, size_t cap_bytes, size_t upto, size_t warmed);
 
 template <class T>
 struct Vrnvect {
@@ -77,6 +80,23 @@ struct Vrnvect {
     if (c < 0) return c;
     for (int i = 0; i < count; ++i) v[i] = value;
     return c;
+  }
+
+  // Makes room for count records without adding any, and has the pages of
+  // that room warmed for records that will come all at once (resize). Returns
+  // the capacity, or -1.
+  int reserve(int count) {
+    if (count > cap) {
+      void* p = v;
+      int c = expand_com(&p, cap, count - 1, static_cast<int>(sizeof(T)), "vrnvect::reserve()");
+      if (c < 0) return -1;
+      if (p != v) warmed = std::min(warmed, static_cast<size_t>(cap) * sizeof(T));
+      v = static_cast<T*>(p);
+      cap = c;
+    }
+    warmed = vrnvect_warm_through(v, static_cast<size_t>(cap) * sizeof(T),
+                                  static_cast<size_t>(std::max(count, 0)) * sizeof(T), warmed);
+    return cap;
   }
 
   bool valid(int i) const { return i >= 0 && i < n; }

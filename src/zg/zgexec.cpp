@@ -304,6 +304,16 @@ int call_node(G& g, int inod, int tdbgn, int tdend, void*) {
 
 }  // namespace
 
+void zgexec_reserve(int nodes, int edges) {
+  // Failing here only leaves the room to the execution, which reports.
+  if (nodes > 0) {
+    zg.wnod.reserve(nodes + 1);
+    zg.visitf.reserve(nodes);
+    zg.worder.reserve(nodes);
+  }
+  if (edges > 0) zg.wkid.reserve(edges);
+}
+
 int oyacount(G& g, int node) {
   if (!CHK_RANGE(0, 0, node, zg.snod.n)) return 0;
   if (zg.visitf[node] != kVisitNew) return 0;

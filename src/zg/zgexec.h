@@ -15,6 +15,11 @@
 
 struct G;
 
+// Makes room for the walk copy of a network of nodes and edges, its pages
+// warmed while the network is still being built (the copy is filled all at
+// once when the execution starts). The room only grows.
+void zgexec_reserve(int nodes, int edges);
+
 // Runs the whole network. Returns the code of the last node function run (0 or
 // more), or the first negative code, which stops the walk.
 int zgexec_regen(G& g, int tdbgn, int tdend);

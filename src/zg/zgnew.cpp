@@ -17,6 +17,7 @@
 #include "ze/vrnvect.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
+#include "zg/zgexec.h"
 
 namespace {
 
@@ -211,6 +212,7 @@ int zgnew2_snod_grow(G& g) {
       return -1;
     }
     t.max += c;
+    zgexec_reserve(t.max, 0);
   }
   return t.n++;
 }
@@ -238,6 +240,7 @@ int zgnew2_sedg_grow(G& g) {
       return -1;
     }
     t.max += c;
+    zgexec_reserve(0, t.max);
   }
   return t.n++;
 }

@@ -93,6 +93,25 @@ TEST(Table, LargeTablesKeepTheirRecordsAcrossGrowth) {
   r.release();
 }
 
+// Room reserved ahead adds no record and keeps those there; a mapped table
+// has the reserved room warmed, whole huge pages of it.
+TEST(Table, ReserveMakesRoomWithoutRecords) {
+  Vrnvect<int32_t> t;
+  t.push_back(7);
+  ASSERT_GE(t.reserve(3'000'000), 3'000'000);  // 12 MB: mapped
+  EXPECT_EQ(t.n, 1);
+  EXPECT_EQ(t[0], 7);
+#if defined(__linux__)
+  EXPECT_EQ(t.warmed, size_t{12'000'000} & ~((size_t{1} << 21) - 1));
+#endif
+  const int32_t* at = t.v;
+  ASSERT_EQ(t.resize(3'000'000), t.cap);  // fits: no move
+  EXPECT_EQ(t.v, at);
+  EXPECT_EQ(t[2'999'999], 0);
+  EXPECT_GE(t.reserve(10), t.n);  // never shrinks
+  t.release();
+}
+
 TEST(Hash, GrowsAtTheThirdKeyAndKeepsEveryKey) {
   Chash3g h;
   ASSERT_EQ(chash3g_open(h), 0);
