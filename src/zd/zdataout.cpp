@@ -249,6 +249,8 @@ void move_line(G& g, ResultFile& out, const Tsh& tsh, int supply_shop, int linen
 // table order, each row's due chain from its head. A member outside the table
 // is handed out as it is (the writer reports it) and ends its row's chain.
 class PlanWalk {
+  static constexpr int kRowsAhead = 8;
+
  public:
   explicit PlanWalk(const G& g) : g_(g) {}
   // The next (row, plan) pair; false after the last.
@@ -256,6 +258,11 @@ class PlanWalk {
     while (k_ == -1) {
       if (++i_ >= g_.fsh.n) return false;
       k_ = g_.fsh[i_].frp2;
+      // The first plan of a row some rows on is fetched as this row is entered.
+      if (i_ + kRowsAhead < g_.fsh.n) {
+        const int later = g_.fsh[i_ + kRowsAhead].frp2;
+        if (g_.frp2.valid(later)) __builtin_prefetch(&g_.frp2.v[later]);
+      }
     }
     *ifsh = i_;
     *ifrp2 = k_;
