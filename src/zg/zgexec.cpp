@@ -304,14 +304,27 @@ int call_node(G& g, int inod, int tdbgn, int tdend, void*) {
 
 }  // namespace
 
+namespace {
+
+// A walk copy table of a few megabytes is filled at once cheaply; a larger one
+// has its room reserved, from the first time straight in a mapping of its own
+// (a table grown from the heap would copy its records there). Failing here
+// only leaves the room to the execution, which reports.
+template <class T>
+void reserve_large(Vrnvect<T>& t, int count) {
+  constexpr size_t kReserveFrom = size_t{4} << 20;
+  if (static_cast<size_t>(count) * sizeof(T) >= kReserveFrom) t.reserve(count);
+}
+
+}  // namespace
+
 void zgexec_reserve(int nodes, int edges) {
-  // Failing here only leaves the room to the execution, which reports.
   if (nodes > 0) {
-    zg.wnod.reserve(nodes + 1);
-    zg.visitf.reserve(nodes);
-    zg.worder.reserve(nodes);
+    reserve_large(zg.wnod, nodes + 1);
+    reserve_large(zg.visitf, nodes);
+    reserve_large(zg.worder, nodes);
   }
-  if (edges > 0) zg.wkid.reserve(edges);
+  if (edges > 0) reserve_large(zg.wkid, edges);
 }
 
 int oyacount(G& g, int node) {
