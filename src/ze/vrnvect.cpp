@@ -86,6 +86,8 @@ class Rooms {
     if (p != nullptr) add(p, *room);
     return p;
   }
+  // Registers a room mapped elsewhere (see PreparedRooms).
+  void adopt(void* p, size_t bytes) { add(p, bytes); }
   size_t room_of(const void* p) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Room& r : rooms_) {
@@ -208,15 +210,74 @@ size_t warm_distance(size_t cap_bytes) {
   return cap_bytes >= (size_t{16} << 20) ? size_t{8} << 20 : size_t{4} << 20;
 }
 
+// Rooms for the tables that leave the heap, mapped ahead with their first
+// huge page warmed: a table's first mapped page is written at once, by the
+// copy of its records from the heap. Prepared once a heap table comes near
+// the size of a mapped one, two at a time.
+class PreparedRooms {
+ public:
+  // Starts preparing (once).
+  void prime() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    refill();
+  }
+  // A prepared room (of kMinRoom bytes) for a table of bytes, or null.
+  void* take(size_t bytes) {
+    if (room_for(bytes) != kMinRoom || bytes > kMinRoom) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (rooms_.empty()) return nullptr;
+    void* p = rooms_.back();
+    rooms_.pop_back();
+    refill();
+    return p;
+  }
+
+ private:
+  static constexpr size_t kPrepared = 2;
+  void refill() {
+    while (!failed_ && rooms_.size() < kPrepared) {
+      void* p = map_aligned(kMinRoom);
+      if (p == nullptr) {
+        failed_ = true;  // the tables open their rooms themselves
+        return;
+      }
+      rooms_.push_back(p);
+      page_warmers().warm(static_cast<char*>(p), kMappedBytes);
+    }
+  }
+  std::mutex mutex_;
+  std::vector<void*> rooms_;
+  bool failed_ = false;
+};
+
+PreparedRooms& prepared_rooms() {
+  static PreparedRooms* const r = new PreparedRooms;  // never destroyed, as the rooms
+  return *r;
+}
+
+// A room for a table of bytes leaving the heap: a prepared one, or a new one.
+void* room_for_heap_table(size_t bytes, size_t* room) {
+  if (void* p = prepared_rooms().take(bytes)) {
+    *room = kMinRoom;
+    rooms().adopt(p, kMinRoom);
+    return p;
+  }
+  return rooms().open(bytes, room);
+}
+
 // The array of old_bytes (0: none) grown to bytes, contents kept; null when
 // no room was found (the old array is then unchanged).
 void* grow_array(void* old, size_t old_bytes, size_t bytes) {
-  if (!is_mapped(bytes)) return old_bytes > 0 ? std::realloc(old, bytes) : std::malloc(bytes);
+  if (!is_mapped(bytes)) {
+    if (2 * bytes >= kMappedBytes) prepared_rooms().prime();
+    return old_bytes > 0 ? std::realloc(old, bytes) : std::malloc(bytes);
+  }
   const bool was_mapped = old_bytes > 0 && is_mapped(old_bytes);
   const size_t old_room = was_mapped ? rooms().room_of(old) : 0;
   if (was_mapped && bytes <= old_room) return old;  // grows in place
   size_t room = 0;
-  void* p = rooms().open(bytes, &room);
+  void* p =
+      old_bytes > 0 && !was_mapped ? room_for_heap_table(bytes, &room) : rooms().open(bytes, &room);
   if (p == nullptr) return nullptr;
   if (old_bytes == 0) return p;
   if (!was_mapped) {
