@@ -250,6 +250,16 @@ int grow(Chash3g& h) {
   return 0;
 }
 
+// The bucket array of a filling index grows in place and is cleared at once,
+// all of it: the pages it grows by are made present ahead, while the last
+// quarter of the keys before the growth comes in.
+void warm_next_buckets(const Chash3g& h) {
+  if (h.step + 1 >= kNumSizes) return;
+  vrnvect_warm_room(h.buckets, static_cast<size_t>(h.bucketcap) * sizeof(uint32_t),
+                    static_cast<size_t>(h.nbucket) * sizeof(uint32_t),
+                    static_cast<size_t>(kSizes[h.step + 1]) * sizeof(uint32_t));
+}
+
 // The next key block to fill: one kept from before a clear, or a new one.
 bool next_block(Chash3g& h) {
   if (h.cur + 1 >= h.nblock) {
@@ -326,6 +336,8 @@ int chash3g_add_at(Chash3g& h, const Chash3gSpot& s, uint32_t value, const char*
   if (h.state != 1 || s.key == nullptr || value == 0xffffffffu) return kHashClosed;
   if (2LL * h.nentry >= h.nbucket) {
     if (int rc = grow(h); rc < 0) return rc;
+  } else if (h.nentry == static_cast<int32_t>(3LL * h.nbucket / 8)) {
+    warm_next_buckets(h);
   }
   int len = 0;
   uint32_t hash = 0;

@@ -380,6 +380,21 @@ size_t vrnvect_warm_through(void* array, size_t cap_bytes, size_t upto, size_t w
 #endif
 }
 
+void vrnvect_warm_room(void* array, size_t cap_bytes, size_t from, size_t to) {
+#ifdef ZMRP_MAPPED_TABLES
+  if (array == nullptr || !is_mapped(cap_bytes)) return;
+  const size_t room = std::max(cap_bytes, rooms().room_of(array));
+  from = (from + kHugePage - 1) & ~(kHugePage - 1);
+  to = std::min((to + kHugePage - 1) & ~(kHugePage - 1), room & ~(kHugePage - 1));
+  if (from < to) page_warmers().warm(static_cast<char*>(array) + from, to - from);
+#else
+  (void)array;
+  (void)cap_bytes;
+  (void)from;
+  (void)to;
+#endif
+}
+
 void vrnvect_warm(void* p, size_t bytes) {
 #ifdef ZMRP_MAPPED_TABLES
   const size_t whole = bytes & ~(kHugePage - 1);

@@ -34,6 +34,12 @@ int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed
 // of a distance past the records; returns where the warming stopped.
 size_t vrnvect_warm_through(void* array, size_t cap_bytes, size_t upto, size_t warmed);
 
+// Queues the pages of [from, to) (bytes from the array's start, whole huge
+// pages) of a mapped array of cap_bytes to be made present, also beyond
+// cap_bytes within the room the array grows into in place; for an array that
+// will grow there and have those bytes written at once.
+void vrnvect_warm_room(void* array, size_t cap_bytes, size_t from, size_t to);
+
 template <class T>
 struct Vrnvect {
   static_assert(std::is_trivially_copyable_v<T>, "table records are moved with realloc");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -134,6 +135,29 @@ TEST(Hash, GrowsAtTheThirdKeyAndKeepsEveryKey) {
   EXPECT_EQ(chash3g_lookup(h, "K5000", 0), kHashAbsent);
   chash3g_destroy(h);
   EXPECT_EQ(chash3g_lookup(h, "A1", 0), kHashClosed);
+}
+
+// An index of an order file's size: its bucket arrays are mapped and grow in
+// place (their pages made present ahead while the keys come in), and every
+// key keeps its value through each growth.
+TEST(Hash, LargeIndexGrowsThroughMappedBucketArrays) {
+  Chash3g h;
+  ASSERT_EQ(chash3g_open(h), 0);
+  const int count = 600'000;
+  char key[16];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(key, sizeof key, "ODR%07d", i);
+    ASSERT_EQ(chash3g_add(h, key, 0, static_cast<uint32_t>(i), nullptr), 0) << i;
+  }
+  EXPECT_EQ(h.nbucket, 4'000'037u);  // through 524,309 and 1,000,003 buckets
+  int found = 0;
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(key, sizeof key, "ODR%07d", i);
+    found += chash3g_lookup(h, key, 0) == i;
+  }
+  EXPECT_EQ(found, count);
+  EXPECT_EQ(chash3g_lookup(h, "ODR0600000", 0), kHashAbsent);
+  chash3g_destroy(h);
 }
 
 TEST(Hash, DuplicateAndOverlongKeys) {
