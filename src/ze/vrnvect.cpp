@@ -11,7 +11,10 @@
 // The fresh pages a table grows by are made present ahead of the appends that
 // will fill them, by warming threads: on a virtual machine whose host takes
 // back freed memory, the first write to a page costs far more than the write
-// itself, and several threads make pages present faster than one.
+// itself, and several threads make pages present faster than one. While a
+// thread makes a huge page present, every change of the address space waits
+// for it; so the rooms are cut from one reservation of address space, and the
+// heap grows by large steps.
 #include "ze/vrnvect.h"
 
 #include <climits>
@@ -23,6 +26,9 @@
 
 #include "ze/zmrpvrn.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 
@@ -70,6 +76,60 @@ void* map_aligned(size_t bytes) {
   return q;
 }
 
+// Address space for the rooms, reserved once and cut into rooms without a
+// system call: a change of the address space waits for every page that the
+// warming threads are making present at that moment. A room handed back has
+// its pages dropped; its addresses are not used again. When the reservation
+// cannot be had or is used up, each room is a mapping of its own.
+class Reservation {
+ public:
+  // Room of bytes (whole huge pages) cut from the reservation, or null.
+  void* cut(size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!tried_) {
+      tried_ = true;
+      base_ = static_cast<char*>(map_aligned(kBytes));
+    }
+    if (base_ == nullptr || bytes > kBytes - used_) return nullptr;
+    void* p = base_ + used_;
+    used_ += bytes;
+    return p;
+  }
+  bool holds(const void* p) const {
+    const char* c = static_cast<const char*>(p);
+    return base_ != nullptr && c >= base_ && c < base_ + kBytes;
+  }
+
+ private:
+  static constexpr size_t kBytes = size_t{256} << 30;
+  std::mutex mutex_;
+  char* base_ = nullptr;
+  size_t used_ = 0;
+  bool tried_ = false;
+};
+
+Reservation& reservation() {
+  static Reservation* const r = new Reservation;  // never destroyed, as the rooms
+  return *r;
+}
+
+// A room of bytes (rounded up to whole huge pages; *room receives the size),
+// or null.
+void* map_room(size_t bytes, size_t* room) {
+  *room = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  if (void* p = reservation().cut(*room)) return p;
+  return map_aligned(*room);
+}
+
+// Hands back [p, p + bytes) of a room: its pages are dropped.
+void unmap_room(char* p, size_t bytes) {
+  if (reservation().holds(p)) {
+    madvise(p, bytes, MADV_DONTNEED);
+  } else {
+    munmap(p, bytes);
+  }
+}
+
 // The rooms of the mapped tables (a few dozen; tables grow on one thread at
 // a time, but the lock keeps the list sound whatever the caller).
 class Rooms {
@@ -77,12 +137,8 @@ class Rooms {
   // A new room of at least bytes, and its size; null when none can be had
   // (the room is then exactly bytes, if those can be had).
   void* open(size_t bytes, size_t* room) {
-    *room = room_for(bytes);
-    void* p = map_aligned(*room);
-    if (p == nullptr) {
-      *room = bytes;
-      p = map_aligned(bytes);
-    }
+    void* p = map_room(room_for(bytes), room);
+    if (p == nullptr) p = map_room(bytes, room);
     if (p != nullptr) add(p, *room);
     return p;
   }
@@ -109,7 +165,7 @@ class Rooms {
         break;
       }
     }
-    if (room > from) munmap(static_cast<char*>(p) + from, room - from);
+    if (room > from) unmap_room(static_cast<char*>(p) + from, room - from);
   }
 
  private:
@@ -236,7 +292,8 @@ class PreparedRooms {
   static constexpr size_t kPrepared = 2;
   void refill() {
     while (!failed_ && rooms_.size() < kPrepared) {
-      void* p = map_aligned(kMinRoom);
+      size_t room = 0;
+      void* p = map_room(kMinRoom, &room);
       if (p == nullptr) {
         failed_ = true;  // the tables open their rooms themselves
         return;
@@ -402,6 +459,36 @@ void vrnvect_warm(void* p, size_t bytes) {
 #else
   (void)p;
   (void)bytes;
+#endif
+}
+
+void* vrnvect_map_store(size_t bytes, bool present) {
+#ifdef ZMRP_MAPPED_TABLES
+  size_t room = 0;
+  void* p = map_room(bytes, &room);
+  if (p != nullptr && present) madvise(p, room, MADV_POPULATE_WRITE);
+  return p;
+#else
+  (void)present;
+  return std::calloc(1, bytes);
+#endif
+}
+
+void vrnvect_unmap_store(void* p, size_t bytes) {
+  if (p == nullptr) return;
+#ifdef ZMRP_MAPPED_TABLES
+  unmap_room(static_cast<char*>(p), (bytes + kHugePage - 1) & ~(kHugePage - 1));
+#else
+  (void)bytes;
+  std::free(p);
+#endif
+}
+
+void vrnvect_prepare_heap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest the allocator takes
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }
 

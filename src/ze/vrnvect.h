@@ -40,6 +40,18 @@ size_t vrnvect_warm_through(void* array, size_t cap_bytes, size_t upto, size_t w
 // will grow there and have those bytes written at once.
 void vrnvect_warm_room(void* array, size_t cap_bytes, size_t from, size_t to);
 
+// Zero-filled storage of bytes that never grows, on whole huge pages, its
+// pages made present now when `present`; or null. Released with
+// vrnvect_unmap_store.
+void* vrnvect_map_store(size_t bytes, bool present);
+void vrnvect_unmap_store(void* p, size_t bytes);
+
+// Sets the heap up for a run, once, before the first table grows: it grows
+// and shrinks by large steps, and every block smaller than a mapped table
+// comes from it. Each change of the address space waits for the pages the
+// warming threads are making present at that moment, so the run makes few.
+void vrnvect_prepare_heap();
+
 template <class T>
 struct Vrnvect {
   static_assert(std::is_trivially_copyable_v<T>, "table records are moved with realloc");

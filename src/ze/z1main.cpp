@@ -14,6 +14,7 @@
 #include "zd/zdatard.h"
 #include "zd/zdchktbl.h"
 #include "ze/lbuf.h"
+#include "ze/vrnvect.h"
 #include "ze/zcalend.h"
 #include "ze/zclock.h"
 #include "ze/zdumprec.h"
@@ -160,6 +161,7 @@ void shut_down(G& g, int rc) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vrnvect_prepare_heap();
   auto g = std::make_unique<G>();
   mark_time = zclock_time();
   mark_clock = 0;

@@ -10,10 +10,6 @@
 #include <new>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "ze/vrnvect.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
@@ -42,16 +38,7 @@ size_t spares = 0;
 char* chunk_next = nullptr;  // free space left in the newest chunk
 size_t chunk_left = 0;
 
-void* map_chunk(size_t bytes, bool populate = true) {
-#if defined(__linux__)
-  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0);
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
-  return p == MAP_FAILED ? nullptr : p;
-#else
-  (void)populate;
-  return std::calloc(1, bytes);
-#endif
-}
+void* map_chunk(size_t bytes, bool populate = true) { return vrnvect_map_store(bytes, populate); }
 
 // A chunk of bytes: one mapped ahead when it is of the usual size. Once the
 // network has two chunks, keeps kSpareChunks mapped ahead, warming.
@@ -74,13 +61,7 @@ void* take_chunk(size_t bytes) {
   return p;
 }
 
-void unmap_chunk(const Chunk& c) {
-#if defined(__linux__)
-  munmap(c.base, c.bytes);
-#else
-  std::free(c.base);
-#endif
-}
+void unmap_chunk(const Chunk& c) { vrnvect_unmap_store(c.base, c.bytes); }
 
 // Zero-filled storage of bytes for one segment, or null.
 void* segment_storage(size_t bytes) {
