@@ -5,6 +5,7 @@
 // the parent counters of the nodes and the ready heap.
 #include "zg/zgexec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -170,8 +171,22 @@ int push_ready_children(int x) {
     if (c < 0 || zg.visitf[c] != kVisitReadyNow) continue;
     zg.visitf[c] = kVisitQueued;
     if (ready_push(c) < 0) return -1;
+    // Its child slots are read when it leaves the heap, or just before.
+    __builtin_prefetch(&zg.wkid.v[zg.wnod[c].first]);
   }
   return 0;
+}
+
+// Loads the parent counts of the first children of node n, which is about to
+// leave the heap (its child slots were fetched when it entered).
+void fetch_children(int n) {
+  constexpr int kMost = 4;
+  const int first = zg.wnod[n].first;
+  const int end = std::min(zg.wnod[n + 1].first, first + kMost);
+  for (int k = first; k < end; ++k) {
+    const int c = zg.wkid.v[k];
+    if (c >= 0) __builtin_prefetch(&zg.wnod[c]);
+  }
 }
 
 // Makes the walk copy of the network (child slots in the order of each node's
@@ -243,9 +258,7 @@ int walk_order(int startnod, bool* childless) {
     if (!cxheap_empty(zg.zgheap)) {
       // The next node to leave the heap, unless its chain releases a smaller
       // one: its records are loaded while this node's chain is walked.
-      const int next = zg.zgheap.a[0];
-      __builtin_prefetch(&zg.wnod[next]);
-      __builtin_prefetch(&zg.wkid.v[zg.zgheapkey[0].first]);
+      fetch_children(zg.zgheap.a[0]);
     }
     for (;;) {
       run_next(x);
