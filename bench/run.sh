@@ -20,8 +20,8 @@
 # generator changes). For each world the engine runs REPS times in the world's
 # folder; the script shows the minimum and median wall time, where the time
 # goes by phase (the timing lines the run prints), the peak resident memory,
-# and the read-and-split floor over the same files. run time / floor time is
-# the figure that does not depend on the machine.
+# and the read-and-split floor over the same files. run time / floor time
+# takes the speed of the processor out of the figure.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
