@@ -123,6 +123,7 @@ int run_phases(int argc, char** argv, G& g) {
   // Chains in date order, then what no order reaches.
   if (int srt = zSortTables(g); srt < 0) return srt;
   if (int mrk = zfMarkUnreached(g); mrk < 0) return mrk;
+  zgmake_prepare(g);  // the network's storage made ready while the tables are checked
 
   rc = zdchktbl(g);
   if (rc < 0) return rc;

@@ -16,6 +16,11 @@ struct G;
 // a loop among items or among an item's warehouses). The diagnostics, dumps and
 // memory report switched by the network debug flags run whatever the outcome.
 int zgmake(G& g);
+// Makes storage ready for the network that g's data will give once the
+// unreached items are marked, so that its pages are made present on other
+// threads while the tables are checked. Changes nothing the build or any
+// report shows.
+void zgmake_prepare(const G& g);
 // Releases the network; called at shut-down whatever happened. Returns 0.
 int zgmake_shut(G& g);
 

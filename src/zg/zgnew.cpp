@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <vector>
 
@@ -33,35 +34,43 @@ struct Chunk {
   size_t bytes;
 };
 std::vector<Chunk> chunks;
-Chunk spare_chunks[kSpareChunks];  // mapped ahead, oldest first
-size_t spares = 0;
-char* chunk_next = nullptr;  // free space left in the newest chunk
+std::deque<Chunk> spare_chunks;  // mapped ahead, oldest first
+char* chunk_next = nullptr;      // free space left in the newest chunk
 size_t chunk_left = 0;
 
 void* map_chunk(size_t bytes, bool populate = true) { return vrnvect_map_store(bytes, populate); }
+void unmap_chunk(const Chunk& c) { vrnvect_unmap_store(c.base, c.bytes); }
+
+// Maps one more chunk ahead and has its pages made present. False when none
+// could be had.
+bool map_spare_chunk() {
+  void* ahead = map_chunk(kChunkBytes, false);
+  if (ahead == nullptr) return false;
+  try {
+    spare_chunks.push_back(Chunk{ahead, kChunkBytes});
+  } catch (const std::bad_alloc&) {
+    unmap_chunk(Chunk{ahead, kChunkBytes});
+    return false;
+  }
+  vrnvect_warm(ahead, kChunkBytes);
+  return true;
+}
 
 // A chunk of bytes: one mapped ahead when it is of the usual size. Once the
 // network has two chunks, keeps kSpareChunks mapped ahead, warming.
 void* take_chunk(size_t bytes) {
   void* p = nullptr;
-  if (bytes == kChunkBytes && spares > 0) {
-    p = spare_chunks[0].base;
-    std::copy(spare_chunks + 1, spare_chunks + spares, spare_chunks);
-    --spares;
+  if (bytes == kChunkBytes && !spare_chunks.empty()) {
+    p = spare_chunks.front().base;
+    spare_chunks.pop_front();
   } else {
     p = map_chunk(bytes);
   }
   // A network that needs a third chunk is a large one.
-  while (chunks.size() >= 2 && spares < kSpareChunks) {
-    void* ahead = map_chunk(kChunkBytes, false);
-    if (ahead == nullptr) break;
-    spare_chunks[spares++] = Chunk{ahead, kChunkBytes};
-    vrnvect_warm(ahead, kChunkBytes);
+  while (chunks.size() >= 2 && spare_chunks.size() < kSpareChunks && map_spare_chunk()) {
   }
   return p;
 }
-
-void unmap_chunk(const Chunk& c) { vrnvect_unmap_store(c.base, c.bytes); }
 
 // Zero-filled storage of bytes for one segment, or null.
 void* segment_storage(size_t bytes) {
@@ -226,10 +235,17 @@ int zgnew2_sedg_grow(G& g) {
   return t.n++;
 }
 
+void zgnew_prepare(size_t bytes) {
+  constexpr size_t kMostAhead = size_t{1} << 30;
+  bytes = std::min(bytes, kMostAhead);
+  while (spare_chunks.size() * kChunkBytes < bytes && map_spare_chunk()) {
+  }
+}
+
 void zgnew_free_segments() {
   for (const Chunk& c : chunks) unmap_chunk(c);
-  for (size_t i = 0; i < spares; ++i) unmap_chunk(spare_chunks[i]);
-  spares = 0;
+  for (const Chunk& c : spare_chunks) unmap_chunk(c);
+  spare_chunks.clear();
   chunks.clear();
   chunks.shrink_to_fit();
   chunk_next = nullptr;

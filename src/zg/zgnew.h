@@ -9,6 +9,7 @@
 // reported (coded line and message) and returns -1.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 
 #include "zg/zg.h"
@@ -51,6 +52,11 @@ void zgnew_free(ZgTable<T>& t) {
   zgnew_free_raw(&p, &t.n, &t.max);
   t.v = nullptr;
 }
+
+// Maps storage for about `bytes` of node and edge segments ahead of the build
+// and has its pages made present meanwhile (at most 1 GB; kept until
+// zgnew_free_segments, used or not).
+void zgnew_prepare(size_t bytes);
 
 // Takes the next node (edge) slot, adding a segment when the storage is full.
 // Returns the slot's index (the old count), or -1.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <vector>
 
 #include "ze/zmrpvrn.h"
 #include "zg/zgdmaccess.h"
@@ -316,6 +318,37 @@ TEST_F(NetworkTest, ManyNodesSpanSegments) {
   EXPECT_EQ(zg.snod.max, zg.snod.seg.n * 1024);
   // Item 150's last supply step still leads to its DPEND1 across segments.
   EXPECT_TRUE(has_edge(w.g, "SMSTLA1:I150@F", "DPEND1:I150"));
+}
+
+// Storage made ready ahead of the build (a network of some 16 MB, more than a
+// few chunks) serves the build: node for node and edge for edge the network
+// is the one built without it, and both are released whole.
+TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
+  int f = w.shop("F");
+  static char codes[20'000][8];
+  for (int i = 0; i < 20'000; ++i) {
+    std::snprintf(codes[i], sizeof codes[i], "I%d", i);
+    w.fsh(w.item(codes[i]), f);
+  }
+  std::vector<std::array<int32_t, 3>> nodes[2];
+  std::vector<std::array<int32_t, 4>> edges[2];
+  for (int prepared = 0; prepared < 2; ++prepared) {
+    if (prepared == 1) zgmake_prepare(w.g);
+    ASSERT_EQ(zgmake(w.g), 0);
+    ASSERT_EQ(zg.snod.n, 20'000 * 19 + 2);
+    for (int n = 0; n < zg.snod.n; ++n) {
+      const ZgNod& nod = zg.snod[n];
+      nodes[prepared].push_back({nod.type, nod.ptm, nod.shp});
+    }
+    for (int e = 0; e < zg.sedg.n; ++e) {
+      const ZgEdg& edg = zg.sedg[e];
+      edges[prepared].push_back({edg.nodoya, edg.nodko, edg.nextoya, edg.nextko});
+    }
+    zgmake_shut(w.g);
+    EXPECT_EQ(zg.snod.n, 0);
+  }
+  EXPECT_TRUE(nodes[0] == nodes[1]);
+  EXPECT_TRUE(edges[0] == edges[1]);
 }
 
 TEST(NetworkQueries, ChildrenAreDistinctInFirstAppearanceOrder) {
