@@ -118,12 +118,14 @@ int run_phases(int argc, char** argv, G& g) {
   if (rc < 0) return rc;
   if (g.year0 < 2000) CHK(1, 2000, 2000, g.year0);
   zmrptime("zdatard", rc);
+  // Storage for the first part of the network, made ready while the tables are sorted.
+  zgmake_prepare(g, 0.5);
   set_yobi0(g);
   if (int k = zmd_kimatu(g); k < 0) return k;
   // Chains in date order, then what no order reaches.
   if (int srt = zSortTables(g); srt < 0) return srt;
   if (int mrk = zfMarkUnreached(g); mrk < 0) return mrk;
-  zgmake_prepare(g);  // the network's storage made ready while the tables are checked
+  zgmake_prepare(g, 1.0);  // the rest, now that the unreached items are known
 
   rc = zdchktbl(g);
   if (rc < 0) return rc;

@@ -23,19 +23,19 @@ int zgmake_init(G& g) {
   return 0;
 }
 
-void zgmake_prepare(const G& g) {
-  // A little below what the build makes of a usual world: a reached item's
-  // frame is 7 or 8 nodes, a use shop's chain 5 and a supply shop's 12 (a
-  // warehouse's chain comes on top), with about 1.1 edges per node; the
-  // shops' infos are taken to be reached as often as the items.
+void zgmake_prepare(const G& g, double part) {
+  // What the build makes of a usual world: a reached item's frame is 7 or 8
+  // nodes, a use shop's chain 5 and a supply shop's 12 (a warehouse's chain
+  // comes on top), with about 1.1 edges per node; the shops' infos are taken
+  // to be reached as often as the items.
   int reached = 0;
   for (int i = 0; i < g.itm.n; ++i) reached += g.itm[i].unreached == 0;
   if (reached == 0) return;
   const double share = static_cast<double>(reached) / g.itm.n;
-  const double nodes = 0.9 * (7.0 * reached + share * (5.0 * g.tsh.n + 12.0 * g.fsh.n));
-  const double bytes = nodes * (sizeof(ZgNod) + 1.1 * sizeof(ZgEdg));
+  const double nodes = 7.0 * reached + share * (5.0 * g.tsh.n + 12.0 * g.fsh.n);
+  const double bytes = part * nodes * (sizeof(ZgNod) + 1.1 * sizeof(ZgEdg));
   // A network of a few chunks is built before any warming would be done.
-  constexpr double kPrepareFrom = 8 << 20;
+  constexpr double kPrepareFrom = 4 << 20;
   if (bytes >= kPrepareFrom) zgnew_prepare(static_cast<size_t>(std::min(bytes, 1e12)));
 }
 

@@ -16,11 +16,11 @@ struct G;
 // a loop among items or among an item's warehouses). The diagnostics, dumps and
 // memory report switched by the network debug flags run whatever the outcome.
 int zgmake(G& g);
-// Makes storage ready for the network that g's data will give once the
-// unreached items are marked, so that its pages are made present on other
-// threads while the tables are checked. Changes nothing the build or any
-// report shows.
-void zgmake_prepare(const G& g);
+// Makes storage ready for `part` of the network foreseen from g's data (its
+// reached items; before they are marked, every item), so that its pages are
+// made present on other threads while the tables are sorted and checked.
+// Changes nothing the build or any report shows.
+void zgmake_prepare(const G& g, double part);
 // Releases the network; called at shut-down whatever happened. Returns 0.
 int zgmake_shut(G& g);
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <new>
 #include <vector>
 
@@ -34,8 +33,10 @@ struct Chunk {
   size_t bytes;
 };
 std::vector<Chunk> chunks;
-std::deque<Chunk> spare_chunks;  // mapped ahead, oldest first
-char* chunk_next = nullptr;      // free space left in the newest chunk
+std::vector<Chunk> spare_chunks;  // mapped ahead, oldest first, from spare_next on
+size_t spare_next = 0;
+size_t spares_left() { return spare_chunks.size() - spare_next; }
+char* chunk_next = nullptr;  // free space left in the newest chunk
 size_t chunk_left = 0;
 
 void* map_chunk(size_t bytes, bool populate = true) { return vrnvect_map_store(bytes, populate); }
@@ -60,14 +61,13 @@ bool map_spare_chunk() {
 // network has two chunks, keeps kSpareChunks mapped ahead, warming.
 void* take_chunk(size_t bytes) {
   void* p = nullptr;
-  if (bytes == kChunkBytes && !spare_chunks.empty()) {
-    p = spare_chunks.front().base;
-    spare_chunks.pop_front();
+  if (bytes == kChunkBytes && spares_left() > 0) {
+    p = spare_chunks[spare_next++].base;
   } else {
     p = map_chunk(bytes);
   }
   // A network that needs a third chunk is a large one.
-  while (chunks.size() >= 2 && spare_chunks.size() < kSpareChunks && map_spare_chunk()) {
+  while (chunks.size() >= 2 && spares_left() < kSpareChunks && map_spare_chunk()) {
   }
   return p;
 }
@@ -238,14 +238,16 @@ int zgnew2_sedg_grow(G& g) {
 void zgnew_prepare(size_t bytes) {
   constexpr size_t kMostAhead = size_t{1} << 30;
   bytes = std::min(bytes, kMostAhead);
-  while (spare_chunks.size() * kChunkBytes < bytes && map_spare_chunk()) {
+  while (spares_left() * kChunkBytes < bytes && map_spare_chunk()) {
   }
 }
 
 void zgnew_free_segments() {
   for (const Chunk& c : chunks) unmap_chunk(c);
-  for (const Chunk& c : spare_chunks) unmap_chunk(c);
+  for (size_t i = spare_next; i < spare_chunks.size(); ++i) unmap_chunk(spare_chunks[i]);
   spare_chunks.clear();
+  spare_chunks.shrink_to_fit();
+  spare_next = 0;
   chunks.clear();
   chunks.shrink_to_fit();
   chunk_next = nullptr;

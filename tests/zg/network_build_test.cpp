@@ -333,7 +333,7 @@ TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
   std::vector<std::array<int32_t, 3>> nodes[2];
   std::vector<std::array<int32_t, 4>> edges[2];
   for (int prepared = 0; prepared < 2; ++prepared) {
-    if (prepared == 1) zgmake_prepare(w.g);
+    if (prepared == 1) zgmake_prepare(w.g, 0.9);
     ASSERT_EQ(zgmake(w.g), 0);
     ASSERT_EQ(zg.snod.n, 20'000 * 19 + 2);
     for (int n = 0; n < zg.snod.n; ++n) {
