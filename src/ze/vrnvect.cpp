@@ -197,14 +197,19 @@ constexpr unsigned kWarmers = 3;
 
 class PageWarmers {
  public:
-  // Queues [p, p + bytes) (whole huge pages) to be made present.
-  void warm(char* p, size_t bytes) {
+  // Queues [p, p + bytes) (whole huge pages) to be made present: after what
+  // is queued, or when `urgent` (pages the run writes next) before it.
+  void warm(char* p, size_t bytes, bool urgent = false) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (refused_) return;
       if (threads_.empty()) start_threads();
       if (threads_.empty()) return;
-      ranges_.emplace_back(p, bytes);
+      if (urgent) {
+        ranges_.emplace_front(p, bytes);
+      } else {
+        ranges_.emplace_back(p, bytes);
+      }
     }
     cv_.notify_all();
   }
@@ -299,7 +304,7 @@ class PreparedRooms {
         return;
       }
       rooms_.push_back(p);
-      page_warmers().warm(static_cast<char*>(p), kMappedBytes);
+      page_warmers().warm(static_cast<char*>(p), kMappedBytes, true);
     }
   }
   std::mutex mutex_;
@@ -406,7 +411,7 @@ int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed
   const size_t from = std::max(*warmed, (used + kHugePage - 1) & ~(kHugePage - 1));
   const size_t to = std::min(used + warm_distance(cap_bytes), room) & ~(kHugePage - 1);
   if (from < to) {
-    page_warmers().warm(static_cast<char*>(array) + from, to - from);
+    page_warmers().warm(static_cast<char*>(array) + from, to - from, true);
     *warmed = to;
   }
   const size_t next = std::max((used + kWarmStep) / rb, static_cast<size_t>(n) + 1);
