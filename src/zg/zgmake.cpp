@@ -6,6 +6,7 @@
 
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
+#include "zg/zgexec.h"
 #include "zg/zgnew.h"
 #include "zg/zgvrndbg.h"
 
@@ -14,7 +15,16 @@ Zg zg;
 int zgmake_init(G& g) {
   bool first = !zg.inited;
   if (first) {
+    // The execution's walk copy may have had its room reserved ahead.
+    const auto wnod = zg.wnod;
+    const auto wkid = zg.wkid;
+    const auto visitf = zg.visitf;
+    const auto worder = zg.worder;
     zg = Zg{};
+    zg.wnod = wnod;
+    zg.wkid = wkid;
+    zg.visitf = visitf;
+    zg.worder = worder;
     if (int rc = zgft_init(g); rc < 0) return rc;
     zg.inited = true;
   }
@@ -36,7 +46,12 @@ void zgmake_prepare(const G& g, double part) {
   const double bytes = part * nodes * (sizeof(ZgNod) + 1.1 * sizeof(ZgEdg));
   // A network of a few chunks is built before any warming would be done.
   constexpr double kPrepareFrom = 4 << 20;
-  if (bytes >= kPrepareFrom) zgnew_prepare(static_cast<size_t>(std::min(bytes, 1e12)));
+  if (bytes < kPrepareFrom) return;
+  zgnew_prepare(static_cast<size_t>(std::min(bytes, 1e12)));
+  // And the room of the execution's copy of it, after the network's own.
+  const double most = 1e9;
+  zgexec_reserve(static_cast<int>(std::min(part * nodes, most)),
+                 static_cast<int>(std::min(1.1 * part * nodes, most)));
 }
 
 int zgmake(G& g) {

@@ -321,8 +321,9 @@ TEST_F(NetworkTest, ManyNodesSpanSegments) {
 }
 
 // Storage made ready ahead of the build (a network of some 16 MB, more than a
-// few chunks) serves the build: node for node and edge for edge the network
-// is the one built without it, and both are released whole.
+// few chunks, and the room of its walk copy) serves the build: node for node
+// and edge for edge the network is the one built without it, and both are
+// released whole.
 TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
   int f = w.shop("F");
   static char codes[20'000][8];
@@ -333,8 +334,17 @@ TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
   std::vector<std::array<int32_t, 3>> nodes[2];
   std::vector<std::array<int32_t, 4>> edges[2];
   for (int prepared = 0; prepared < 2; ++prepared) {
-    if (prepared == 1) zgmake_prepare(w.g, 0.9);
+    const ZgWalkNod* room = nullptr;
+    if (prepared == 1) {
+      zgmake_prepare(w.g, 0.9);
+      room = zg.wnod.v;
+      EXPECT_NE(room, nullptr);
+    }
     ASSERT_EQ(zgmake(w.g), 0);
+    // The room reserved ahead for the execution's walk copy is the one it grows in.
+    if (prepared == 1) {
+      EXPECT_EQ(zg.wnod.v, room);
+    }
     ASSERT_EQ(zg.snod.n, 20'000 * 19 + 2);
     for (int n = 0; n < zg.snod.n; ++n) {
       const ZgNod& nod = zg.snod[n];
@@ -346,6 +356,7 @@ TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
     }
     zgmake_shut(w.g);
     EXPECT_EQ(zg.snod.n, 0);
+    EXPECT_EQ(zg.wnod.cap, 0);
   }
   EXPECT_TRUE(nodes[0] == nodes[1]);
   EXPECT_TRUE(edges[0] == edges[1]);
