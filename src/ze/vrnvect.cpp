@@ -31,6 +31,7 @@
 #endif
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,9 +55,22 @@ constexpr size_t kHugePage = size_t{1} << 21;
 
 bool is_mapped(size_t bytes) { return bytes >= kMappedBytes; }
 
-// The address room a table of bytes gets: room to double several times.
+// Whether the process may take only so much address space (ulimit -v):
+// then rooms are kept close to their tables, and nothing is reserved ahead.
+bool address_space_limited() {
+  static const bool limited = [] {
+    rlimit r{};
+    return getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY;
+  }();
+  return limited;
+}
+
+// The address room a table of bytes gets: room to double several times, or
+// under an address-space limit to double once (beyond, its pages move).
 constexpr size_t kMinRoom = size_t{1} << 30;
-size_t room_for(size_t bytes) { return std::max(kMinRoom, 8 * bytes); }
+size_t room_for(size_t bytes) {
+  return address_space_limited() ? 2 * bytes : std::max(kMinRoom, 8 * bytes);
+}
 
 // Address room of bytes at a 2 MB boundary (so that every 2 MB of the table
 // can be one huge page), reserved without committing memory; or null.
@@ -88,7 +102,7 @@ class Reservation {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!tried_) {
       tried_ = true;
-      base_ = static_cast<char*>(map_aligned(kBytes));
+      if (!address_space_limited()) base_ = static_cast<char*>(map_aligned(kBytes));
     }
     if (base_ == nullptr || bytes > kBytes - used_) return nullptr;
     void* p = base_ + used_;
@@ -279,6 +293,7 @@ class PreparedRooms {
  public:
   // Starts preparing (once).
   void prime() {
+    if (address_space_limited()) return;  // rooms of their tables' size only
     std::lock_guard<std::mutex> lock(mutex_);
     refill();
   }
@@ -491,6 +506,9 @@ void vrnvect_unmap_store(void* p, size_t bytes) {
 
 void vrnvect_prepare_heap() {
 #if defined(__GLIBC__)
+#ifdef ZMRP_MAPPED_TABLES
+  if (address_space_limited()) return;  // the heap keeps to what it holds
+#endif
   mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest the allocator takes
   mallopt(M_TOP_PAD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);

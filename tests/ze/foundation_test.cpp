@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 #include "testutil.h"
 #include "ze/chash3g.h"
@@ -112,6 +117,40 @@ TEST(Table, ReserveMakesRoomWithoutRecords) {
   EXPECT_GE(t.reserve(10), t.n);  // never shrinks
   t.release();
 }
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+// Under an address-space limit (ulimit -v) that holds the tables many times
+// over, every table still grows: rooms stay close to their tables instead of
+// reserving address space far beyond them. Run in a child process of its own
+// (the limit and the room policy are the process's).
+TEST(Table, TablesGrowUnderAnAddressSpaceLimit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto grow_tables_under_limit = [] {
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    // Room for three rooms of 1 GB and a little: a table apiece would not fit.
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (rlim_t{3} << 30) + (200 << 20);
+    const rlimit r{limit, limit};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &r) != 0) std::exit(2);
+    constexpr int kTables = 12;
+    constexpr int kRecords = 3'000'000;  // 24 MB each, 288 MB in all
+    static Vrnvect<int64_t> t[kTables];
+    for (int i = 0; i < kRecords; ++i) {
+      for (Vrnvect<int64_t>& table : t) {
+        if (table.push_back(int64_t{i} * 3) != i) std::exit(1);
+      }
+    }
+    for (Vrnvect<int64_t>& table : t) {
+      if (table[kRecords - 1] != int64_t{kRecords - 1} * 3) std::exit(1);
+    }
+    std::exit(0);
+  };
+  EXPECT_EXIT(grow_tables_under_limit(), testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(Hash, GrowsAtTheThirdKeyAndKeepsEveryKey) {
   Chash3g h;
