@@ -111,15 +111,21 @@ int zdDayPlus(const G& g, int day, long long days) {
 int zdOdmFind(const G& g, const Chash3gSpot& code) { return chash3g_find_at(g.h_odm, code); }
 
 int zdOdmAdd(G& g, const Chash3gSpot& code, bool* hash_failed) {
-  Odm odm;
+  const char* stored = nullptr;
+  const int rc = chash3g_add_at(g.h_odm, code, static_cast<uint32_t>(g.odm.n), &stored);
+  *hash_failed = rc < 0;
+  if (rc < 0) return rc;
+  // The record is written in place: a copy through the stack would wait for
+  // the index's stores, some of which are still on their way to memory.
+  const int i = g.odm.push_default();
+  if (i < 0) return i;
+  Odm& odm = g.odm[i];
+  odm.code = stored;
   odm.kind = kOdmFromtomOnly;
   odm.pos = -1;
   odm.prio = 9999999;
   odm.nosup = 0;
-  const int rc = chash3g_add_at(g.h_odm, code, static_cast<uint32_t>(g.odm.n), &odm.code);
-  *hash_failed = rc < 0;
-  if (rc < 0) return rc;
-  return g.odm.push_back(odm);
+  return i;
 }
 
 void zdOrderQty(G& g, const char* tqty, const char* tdone, double* qty, double* open) {

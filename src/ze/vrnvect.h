@@ -75,6 +75,16 @@ struct Vrnvect {
     return n++;
   }
 
+  // Appends a value-initialised record, written in place (a record built on
+  // the stack and copied is read back at once, which waits for the stores
+  // before it). Returns its index, or -1 when the table cannot grow.
+  int push_default() {
+    if (n >= ahead && make_room() < 0) return -1;
+    v[n] = T{};
+    used = true;
+    return n++;
+  }
+
   // Makes room for count records and sets n to count; records beyond the old
   // n are value-initialised. Returns the capacity, or -1.
   int resize(int count) {
