@@ -56,6 +56,8 @@ template <class T>
 struct Vrnvect {
   static_assert(std::is_trivially_copyable_v<T>, "table records are moved with realloc");
 
+  static constexpr size_t kFetchAheadBytes = 512;
+
   int32_t n = 0;      // records in use
   int32_t cap = 0;    // records allocated
   T* v = nullptr;     // the record array, owned by the table
@@ -70,6 +72,9 @@ struct Vrnvect {
   // cannot grow (reported by expand_com).
   int push_back(const T& rec) {
     if (n >= ahead && make_room() < 0) return -1;
+    // The cache line of a record a little further on is asked for now, so
+    // that the stores of that append need not wait for it.
+    __builtin_prefetch(reinterpret_cast<const char*>(&v[n]) + kFetchAheadBytes, 1);
     std::memcpy(static_cast<void*>(&v[n]), &rec, sizeof(T));
     used = true;
     return n++;
