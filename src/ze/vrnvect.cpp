@@ -54,6 +54,8 @@ constexpr size_t kMappedBytes = size_t{1} << 21;  // a table at least this large
 constexpr size_t kHugePage = size_t{1} << 21;
 
 bool is_mapped(size_t bytes) { return bytes >= kMappedBytes; }
+size_t huge_pages_up(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+size_t huge_pages_down(size_t bytes) { return bytes & ~(kHugePage - 1); }
 
 // Whether the process may take only so much address space (ulimit -v):
 // then rooms are kept close to their tables, and nothing is reserved ahead.
@@ -80,7 +82,7 @@ void* map_aligned(size_t bytes) {
                  -1, 0);
   if (p == MAP_FAILED) return nullptr;
   const uintptr_t start = reinterpret_cast<uintptr_t>(p);
-  const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t aligned = huge_pages_up(start);
   if (aligned > start) munmap(p, aligned - start);
   const uintptr_t end = start + span;
   if (end > aligned + bytes)
@@ -109,7 +111,8 @@ class Reservation {
     used_ += bytes;
     return p;
   }
-  bool holds(const void* p) const {
+  bool holds(const void* p) {
+    std::lock_guard<std::mutex> lock(mutex_);
     const char* c = static_cast<const char*>(p);
     return base_ != nullptr && c >= base_ && c < base_ + kBytes;
   }
@@ -130,7 +133,7 @@ Reservation& reservation() {
 // A room of bytes (rounded up to whole huge pages; *room receives the size),
 // or null.
 void* map_room(size_t bytes, size_t* room) {
-  *room = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  *room = huge_pages_up(bytes);
   if (void* p = reservation().cut(*room)) return p;
   return map_aligned(*room);
 }
@@ -299,7 +302,7 @@ class PreparedRooms {
   }
   // A prepared room (of kMinRoom bytes) for a table of bytes, or null.
   void* take(size_t bytes) {
-    if (room_for(bytes) != kMinRoom || bytes > kMinRoom) return nullptr;
+    if (room_for(bytes) != kMinRoom) return nullptr;
     std::lock_guard<std::mutex> lock(mutex_);
     if (rooms_.empty()) return nullptr;
     void* p = rooms_.back();
@@ -423,8 +426,8 @@ int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed
   if (array == nullptr || rb == 0 || !is_mapped(cap_bytes)) return cap;
   // Up to the room's end: a table mapped without room beyond it ends there.
   const size_t room = std::max(cap_bytes, rooms().room_of(array));
-  const size_t from = std::max(*warmed, (used + kHugePage - 1) & ~(kHugePage - 1));
-  const size_t to = std::min(used + warm_distance(cap_bytes), room) & ~(kHugePage - 1);
+  const size_t from = std::max(*warmed, huge_pages_up(used));
+  const size_t to = huge_pages_down(std::min(used + warm_distance(cap_bytes), room));
   if (from < to) {
     page_warmers().warm(static_cast<char*>(array) + from, to - from, true);
     *warmed = to;
@@ -443,7 +446,7 @@ int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed
 size_t vrnvect_warm_through(void* array, size_t cap_bytes, size_t upto, size_t warmed) {
 #ifdef ZMRP_MAPPED_TABLES
   if (array == nullptr || !is_mapped(cap_bytes)) return warmed;
-  const size_t to = std::min(upto, cap_bytes) & ~(kHugePage - 1);
+  const size_t to = huge_pages_down(std::min(upto, cap_bytes));
   if (warmed < to) {
     page_warmers().warm(static_cast<char*>(array) + warmed, to - warmed);
     warmed = to;
@@ -461,8 +464,8 @@ void vrnvect_warm_room(void* array, size_t cap_bytes, size_t from, size_t to) {
 #ifdef ZMRP_MAPPED_TABLES
   if (array == nullptr || !is_mapped(cap_bytes)) return;
   const size_t room = std::max(cap_bytes, rooms().room_of(array));
-  from = (from + kHugePage - 1) & ~(kHugePage - 1);
-  to = std::min((to + kHugePage - 1) & ~(kHugePage - 1), room & ~(kHugePage - 1));
+  from = huge_pages_up(from);
+  to = std::min(huge_pages_up(to), huge_pages_down(room));
   if (from < to) page_warmers().warm(static_cast<char*>(array) + from, to - from);
 #else
   (void)array;
@@ -474,7 +477,7 @@ void vrnvect_warm_room(void* array, size_t cap_bytes, size_t from, size_t to) {
 
 void vrnvect_warm(void* p, size_t bytes) {
 #ifdef ZMRP_MAPPED_TABLES
-  const size_t whole = bytes & ~(kHugePage - 1);
+  const size_t whole = huge_pages_down(bytes);
   if (p != nullptr && whole > 0) page_warmers().warm(static_cast<char*>(p), whole);
 #else
   (void)p;
@@ -497,7 +500,7 @@ void* vrnvect_map_store(size_t bytes, bool present) {
 void vrnvect_unmap_store(void* p, size_t bytes) {
   if (p == nullptr) return;
 #ifdef ZMRP_MAPPED_TABLES
-  unmap_room(static_cast<char*>(p), (bytes + kHugePage - 1) & ~(kHugePage - 1));
+  unmap_room(static_cast<char*>(p), huge_pages_up(bytes));  // as map_room rounded it
 #else
   (void)bytes;
   std::free(p);

@@ -42,17 +42,22 @@ size_t chunk_left = 0;
 void* map_chunk(size_t bytes, bool populate = true) { return vrnvect_map_store(bytes, populate); }
 void unmap_chunk(const Chunk& c) { vrnvect_unmap_store(c.base, c.bytes); }
 
+// Puts chunk c on list; a chunk the list has no room for is unmapped. False then.
+bool keep_chunk(std::vector<Chunk>& list, const Chunk& c) {
+  try {
+    list.push_back(c);
+    return true;
+  } catch (const std::bad_alloc&) {
+    unmap_chunk(c);
+    return false;
+  }
+}
+
 // Maps one more chunk ahead and has its pages made present. False when none
 // could be had.
 bool map_spare_chunk() {
   void* ahead = map_chunk(kChunkBytes, false);
-  if (ahead == nullptr) return false;
-  try {
-    spare_chunks.push_back(Chunk{ahead, kChunkBytes});
-  } catch (const std::bad_alloc&) {
-    unmap_chunk(Chunk{ahead, kChunkBytes});
-    return false;
-  }
+  if (ahead == nullptr || !keep_chunk(spare_chunks, Chunk{ahead, kChunkBytes})) return false;
   vrnvect_warm(ahead, kChunkBytes);
   return true;
 }
@@ -78,13 +83,7 @@ void* segment_storage(size_t bytes) {
   if (bytes > chunk_left) {
     size_t size = std::max(kChunkBytes, bytes);
     void* p = take_chunk(size);
-    if (p == nullptr) return nullptr;
-    try {
-      chunks.push_back(Chunk{p, size});
-    } catch (const std::bad_alloc&) {
-      unmap_chunk(Chunk{p, size});
-      return nullptr;
-    }
+    if (p == nullptr || !keep_chunk(chunks, Chunk{p, size})) return nullptr;
     chunk_next = static_cast<char*>(p);
     chunk_left = size;
   }
