@@ -28,6 +28,7 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <pthread.h>
 #endif
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -507,8 +508,33 @@ void vrnvect_unmap_store(void* p, size_t bytes) {
 #endif
 }
 
+#if defined(__GLIBC__)
+namespace {
+
+// The run's helper threads (feeds, checks, warmers) call no deep chains and
+// hold no large buffers. With stacks of this size the threads library keeps
+// every ended thread's stack for the next thread: with the default 8 MB, five
+// of them already overflow its keep, and unmapping a stack at a join waits
+// for the pages the warming threads are making present (milliseconds each).
+constexpr size_t kThreadStackBytes = size_t{1} << 20;
+
+void use_small_thread_stacks() {
+  pthread_attr_t attr;
+  if (pthread_getattr_default_np(&attr) != 0) return;
+  size_t now = 0;
+  if (pthread_attr_getstacksize(&attr, &now) == 0 && now > kThreadStackBytes &&
+      pthread_attr_setstacksize(&attr, kThreadStackBytes) == 0) {
+    pthread_setattr_default_np(&attr);
+  }
+  pthread_attr_destroy(&attr);
+}
+
+}  // namespace
+#endif
+
 void vrnvect_prepare_heap() {
 #if defined(__GLIBC__)
+  use_small_thread_stacks();
 #ifdef ZMRP_MAPPED_TABLES
   if (address_space_limited()) return;  // the heap keeps to what it holds
 #endif
