@@ -11,6 +11,17 @@
 
 #include "ze/zmrp.h"
 
+// When the run holds so many plans, the lines of PLANODER.TXT are found and
+// composed on helper threads, a block of supply-shop rows each, and written
+// in order (the file and the log are the same byte for byte); the defaults
+// serve the run, tests make them small.
+struct ZdOutSizes {
+  int helpers_from = 20000;  // plan records (FRP2)
+  int block_rows = 256;      // supply-shop rows walked together
+  int piece_lines = 8192;    // lines composed together, at least (whole blocks)
+};
+ZdOutSizes& zdOutSizes();
+
 // The output phase: both writers, each tried whatever the other did. Returns
 // 0, or -1 when a result file could not be written.
 [[nodiscard]] int zdataout(G& g);
