@@ -234,11 +234,10 @@ double ordered_qty(const G& g, const Frp2& f) {
 }
 
 // A line of the production plan file as the walk over the rows finds it: the
-// row, the plan and its ordered quantity.
+// row and the plan.
 struct PlanLine {
   int32_t fsh;
   int32_t frp2;
-  double ordered;
 };
 
 template <class Out>
@@ -246,7 +245,7 @@ void plan_line(G& g, Out& out, int lineno, const PlanLine& line) {
   const Fsh& fsh = g.fsh[line.fsh];
   const Frp2& f = g.frp2[line.frp2];
   const bool open_order = f.olot >= 0;
-  const double ordered = line.ordered;
+  const double ordered = ordered_qty(g, f);
   Line(g, out)
       .num(lineno)
       .text(open_order ? lot_text(g, f.lot) : "")
@@ -394,7 +393,7 @@ bool next_plan_line(const G& g, PlanQueue& queue, PlanLine* line) {
     }
     const Frp2& f = g.frp2[k];
     if (f.olot >= 0 && f.olot != f.lot) CHK(1, f.olot, f.lot, f.olot);
-    *line = PlanLine{i, k, ordered_qty(g, f)};
+    *line = PlanLine{i, k};
     return true;
   }
   return false;
@@ -535,7 +534,10 @@ class PlanComposer {
   void walk_rows(Block& b) const {
     PlanQueue queue(g_, b.first_row, b.end_row);
     PlanLine line{};
-    while (next_plan_line(g_, queue, &line)) b.lines.push_back(line);
+    while (next_plan_line(g_, queue, &line)) {
+      (void)ordered_qty(g_, g_.frp2[line.frp2]);  // the check its line will make
+      b.lines.push_back(line);
+    }
   }
 
   // A line's records, and then the texts of its codes, are fetched some lines

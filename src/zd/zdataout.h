@@ -17,8 +17,8 @@
 // serve the run, tests make them small.
 struct ZdOutSizes {
   int helpers_from = 20000;  // plan records (FRP2)
-  int block_rows = 256;      // supply-shop rows walked together
-  int piece_lines = 8192;    // lines composed together, at least (whole blocks)
+  int block_rows = 64;       // supply-shop rows walked together
+  int piece_lines = 4096;    // lines composed together, at least (whole blocks)
 };
 ZdOutSizes& zdOutSizes();
 

@@ -37,13 +37,17 @@ void zgmake_prepare(const G& g, double part) {
   // What the build makes of a usual world: a reached item's frame is 7 or 8
   // nodes, a use shop's chain 5 and a supply shop's 12 (a warehouse's chain
   // comes on top), with about 1.1 edges per node; the shops' infos are taken
-  // to be reached as often as the items.
+  // to be reached as often as the items. A tenth more is made ready: a walk
+  // table that falls short of the network doubles, and its pages beyond the
+  // room made ready are met fresh.
   int reached = 0;
   for (int i = 0; i < g.itm.n; ++i) reached += g.itm[i].unreached == 0;
   if (reached == 0) return;
   const double share = static_cast<double>(reached) / g.itm.n;
-  const double nodes = 7.0 * reached + share * (5.0 * g.tsh.n + 12.0 * g.fsh.n);
-  const double bytes = part * nodes * (sizeof(ZgNod) + 1.1 * sizeof(ZgEdg));
+  constexpr double kMargin = 1.1;
+  constexpr double kEdgesPerNode = 1.15;
+  const double nodes = kMargin * (7.0 * reached + share * (5.0 * g.tsh.n + 12.0 * g.fsh.n));
+  const double bytes = part * nodes * (sizeof(ZgNod) + kEdgesPerNode * sizeof(ZgEdg));
   // A network of a few chunks is built before any warming would be done.
   constexpr double kPrepareFrom = 4 << 20;
   if (bytes < kPrepareFrom) return;
@@ -51,7 +55,7 @@ void zgmake_prepare(const G& g, double part) {
   // And the room of the execution's copy of it, after the network's own.
   const double most = 1e9;
   zgexec_reserve(static_cast<int>(std::min(part * nodes, most)),
-                 static_cast<int>(std::min(1.1 * part * nodes, most)));
+                 static_cast<int>(std::min(kEdgesPerNode * part * nodes, most)));
 }
 
 int zgmake(G& g) {
