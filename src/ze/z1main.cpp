@@ -22,6 +22,7 @@
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 #include "ze/zsortlink.h"
+#include "zf/zfsmstoa1.h"
 #include "zg/zgexec.h"
 #include "zg/zgmake.h"
 
@@ -132,6 +133,7 @@ int run_phases(int argc, char** argv, G& g) {
   if (DBGFLAG[1]) zdump_tables(g);
   zmrptime("zdchktbl", rc);
 
+  zfPrepareTransportRoutes(g);  // ready by the transport steps of the execution
   rc = zgmake(g);
   if (rc < 0) return rc;
   zmrptime("zgmake", rc);
@@ -149,6 +151,7 @@ int run_phases(int argc, char** argv, G& g) {
 }
 
 void shut_down(G& g, int rc) {
+  zfAwaitTransportRoutes();
   zmrp_memreport(g, zmrp_s());
   if (DBG[2]) zgmemreport(g);
   zgmake_shut(g);

@@ -9,6 +9,9 @@
 #include "zf/zfsmstoa1.h"
 
 #include <cstdint>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "ze/zcalend.h"
 #include "ze/zf1sub.h"
@@ -94,10 +97,37 @@ DlmRoute route_of(const G& g, int m, int ifsh, int ashm) {
   return DlmRoute{u, u >= 0 ? transport_periods(g, ashm, u) : -1};
 }
 
+// The pair lookup and the routes, built ahead on a helper thread while the
+// network is built (see zfPrepareTransportRoutes). Never destroyed: a thread
+// still joinable at exit would end the process.
+struct RoutesAhead {
+  std::thread thread;
+};
+RoutesAhead& routes_ahead() {
+  static RoutesAhead* const r = new RoutesAhead;
+  return *r;
+}
+
+// Builds both on a helper thread as a dry run; a build that would report is
+// undone, for the step to build in its turn and report there.
+void build_ahead(G& g) {
+  bool built = false;
+  try {
+    ZDryRun dry;
+    built = build_pairs(g) >= 0 && build_routes(g) >= 0;
+  } catch (...) {  // ZDryHit, or no memory
+  }
+  if (!built) {
+    g.tpmpair_for = -1;
+    g.dlmroute.n = 0;
+  }
+}
+
 // Starts the transport memory of every use shop this row supplies: no receipt
 // day looked up yet, and the search from the first period row of the
 // transport master from this shop (none without one).
 int reset_use_shops(G& g, int ifsh, int ashm) {
+  zfAwaitTransportRoutes();
   if (g.tpmpair_for != g.tpm.n || g.dlmroute.n != g.dlm.n) {
     if (build_pairs(g) < 0 || build_routes(g) < 0) return -1;
   }
@@ -171,6 +201,20 @@ void list_moves(G& g, int ifsh) {
 }
 
 }  // namespace
+
+void zfPrepareTransportRoutes(G& g) {
+  RoutesAhead& r = routes_ahead();
+  if (r.thread.joinable()) return;
+  try {
+    r.thread = std::thread(build_ahead, std::ref(g));
+  } catch (const std::system_error&) {  // built when the step first needs them
+  }
+}
+
+void zfAwaitTransportRoutes() {
+  RoutesAhead& r = routes_ahead();
+  if (r.thread.joinable()) r.thread.join();
+}
 
 int zfSMSTOA1_proc(G& g, int nodtyp, int ashm, int aitm, int afsh) {
   (void)nodtyp;

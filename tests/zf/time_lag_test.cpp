@@ -360,3 +360,32 @@ TEST_F(TransportWorld, MasterOfThePairAmongOthersOfBothShops) {
   ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
   EXPECT_EQ(g.drp2[move].oday, jan(16));
 }
+
+// The lookup and the routes built ahead on a helper thread date the moves as
+// those the step builds itself: of two masters of the pair F->U, the one met
+// last along F's chain (the first linked, two days) is taken either way.
+TEST_F(TransportWorld, RoutesBuiltAheadDateAsBuiltInTurn) {
+  add_tpm2(0, g.endtd, 2);
+  Tpm later;
+  later.dst = kU;
+  later.src = kF;
+  later.nextsrc = g.shm[kF].toptpm_src;
+  const int k = g.tpm.push_back(later);
+  g.shm[kF].toptpm_src = k;
+  Tpm2 r;
+  r.tpm = k;
+  r.end = g.endtd;
+  r.trlt = 3;
+  r.trlt_clm = 1;
+  g.tpm[k].toptpm2 = g.tpm2.push_back(r);
+  const int move = add_move(jan(20));
+  zfPrepareTransportRoutes(g);
+  zfAwaitTransportRoutes();
+  ASSERT_EQ(g.dlmroute.n, g.dlm.n);
+  ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
+  EXPECT_EQ(g.drp2[move].oday, jan(16));
+  g.dlmroute.n = 0;  // built in turn
+  g.tpmpair_for = -1;
+  ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
+  EXPECT_EQ(g.drp2[move].oday, jan(16));
+}
