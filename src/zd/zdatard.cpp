@@ -615,11 +615,26 @@ void zdFetchShopInfos(const G& g, int item) {
   if (g.tsh.valid(it.toptsh)) __builtin_prefetch(&g.tsh[it.toptsh]);
 }
 
+void zdFetchMastersAhead(const G& g) {
+  if (const ZdRowKeys* later = zdRowKeysAhead(kZdFetchAhead); later && g.tsh.valid(later->tsh)) {
+    __builtin_prefetch(&g.tsh.v[later->tsh]);
+  }
+  if (const ZdRowKeys* nearer = zdRowKeysAhead(kZdFetchAhead / 2);
+      nearer && g.tsh.valid(nearer->tsh)) {
+    const int first = g.tsh.v[nearer->tsh].topdlm;
+    if (g.dlm.valid(first)) __builtin_prefetch(&g.dlm.v[first]);
+  }
+}
+
 int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report) {
   if (!CHK_RANGE(0, 0, fsh, g.fsh.n) || !CHK_RANGE(0, 0, tsh, g.tsh.n)) return -1;
+  // A pair of infos has one supply master at most, linked into the chains of
+  // both at once; it is looked for along the use-shop info's chain, which
+  // holds the item's few suppliers of that shop, while a supply shop may ship
+  // the item to hundreds of shops.
   int idlm = walk_chain(
-      g.dlm, g.fsh[fsh].topdlm, [](const Dlm& r) { return r.nextfsh; },
-      [tsh](const Dlm& r) { return r.tsh == tsh; });
+      g.dlm, g.tsh[tsh].topdlm, [](const Dlm& r) { return r.nexttsh; },
+      [fsh](const Dlm& r) { return r.fsh == fsh; });
   if (idlm < 0 && report) {
     const Fsh& f = g.fsh[fsh];
     const Tsh& t = g.tsh[tsh];

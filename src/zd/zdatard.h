@@ -251,6 +251,10 @@ void zdFetchShopInfos(const G& g, int item);
 inline void zdFetchItem(const G& g, int item) {
   if (g.itm.valid(item)) __builtin_prefetch(&g.itm[item].topfsh);
 }
+// For a file whose rows name a supply master by its use-shop info (the key
+// tsh): starts fetching the use-shop info of a row some rows on, and the
+// first supply master of the info of a row half as far, at hand by then.
+void zdFetchMastersAhead(const G& g);
 
 // --- readers of the input files, in reading order -----------------------------
 // Each takes the file name, reads the file from the input folder and returns

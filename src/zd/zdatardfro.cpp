@@ -329,8 +329,6 @@ int zadFROMTOM01(G& g, char** f) {
     return 0;
   }
 
-  // The supply masters of the info are walked once the use-shop info is found.
-  if (g.dlm.valid(g.fsh[ifsh].topdlm)) __builtin_prefetch(&g.dlm[g.fsh[ifsh].topdlm]);
   int itsh = zdGetTsh(g, item, ushop, kCaption, 0);
   int idlm = -1;
   if (itsh < 0) {

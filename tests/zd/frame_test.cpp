@@ -402,7 +402,8 @@ TEST_F(Frame, RowLookups) {
   dlm.fsh = 0;
   dlm.tsh = 0;
   g.dlm.push_back(dlm);
-  g.fsh[0].topdlm = 0;
+  g.fsh[0].topdlm = 0;  // in the chains of both its infos, as the reader links it
+  g.tsh[0].topdlm = 0;
 
   EXPECT_EQ(zdGetFsh(g, 0, 0, "X", 1), 0);
   EXPECT_EQ(zdGetFsh(g, 0, 1, "X", 1), 1);
