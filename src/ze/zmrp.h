@@ -98,6 +98,9 @@ struct G {
   Vrnvect<TpmPair> rdtpm;      // reading: transport masters by shop pair (open addressing)
   int32_t rdtpm_for = -1;      // g.tpm.n that rdtpm describes; -1 not built, -2 walk the chains
   Vrnvect<DlmRoute> dlmroute;  // per supply master: use shop and transport periods (with tpmpair)
+  Vrnvect<int32_t> fshdlm;     // the supply masters of each supply-shop info in chain order (with
+                               // dlmroute; the transport step's lists)
+  Vrnvect<int32_t> fshdlm_at;  // per supply-shop info (and one more): its first place in fshdlm
   Vrnvect<int32_t> rodseq;     // the orders of each supply-shop info, index descending (read-ahead
                                // list of the gross from orders)
   Vrnvect<int32_t> rodseq_at;  // per supply-shop info (and one more): its first place in rodseq

@@ -89,6 +89,53 @@ int build_routes(G& g) {
   return 0;
 }
 
+// The supply masters of every supply-shop info in chain order, one run per
+// info: the step goes through them from an array, fetching masters some
+// places ahead, instead of waiting for each one along the chain (a busy
+// supply shop has hundreds). The chains do not change once read. A chain
+// longer than the masters can make (it would run into itself) leaves the runs
+// unmade, and the step walks the chains. Returns 0, or -1 when they cannot be
+// allocated.
+int build_master_runs(G& g) {
+  g.fshdlm.n = 0;
+  g.fshdlm_at.n = 0;
+  if (g.fshdlm.reserve(g.dlm.n) < 0 || g.fshdlm_at.reserve(g.fsh.n + 1) < 0) return -1;
+  for (int f = 0; f < g.fsh.n; ++f) {
+    if (g.fshdlm_at.push_back(g.fshdlm.n) < 0) return -1;
+    for (int m = g.fsh[f].topdlm; g.dlm.valid(m); m = g.dlm[m].nextfsh) {
+      if (g.fshdlm.n == g.dlm.n) {  // more places than masters: a chain loops
+        g.fshdlm_at.n = 0;
+        return 0;
+      }
+      if (g.fshdlm.push_back(m) < 0) return -1;
+    }
+  }
+  return g.fshdlm_at.push_back(g.fshdlm.n) < 0 ? -1 : 0;
+}
+
+bool master_runs_made(const G& g) { return g.fshdlm_at.n == g.fsh.n + 1; }
+
+// The supply masters of info ifsh in chain order, as a run of the built
+// lists or along the chain: f(m) for each, in order, fetching masters ahead
+// on a run. Stops at the first negative code of f and returns it, else 0.
+template <class F>
+int each_master(G& g, int ifsh, F f) {
+  if (!master_runs_made(g)) {
+    for (int m = g.fsh[ifsh].topdlm; g.dlm.valid(m); m = g.dlm[m].nextfsh) {
+      if (int rc = f(m); rc < 0) return rc;
+    }
+    return 0;
+  }
+  constexpr int kAhead = 8;
+  const int* run = g.fshdlm.v + g.fshdlm_at[ifsh];
+  const int n = g.fshdlm_at[ifsh + 1] - g.fshdlm_at[ifsh];
+  for (int i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(&g.dlm.v[run[i + kAhead]]);
+    if (int rc = f(run[i]); rc < 0) return rc;
+  }
+  return 0;
+}
+
 // The route of supply master m of supply-shop info ifsh at shop ashm: from the
 // built routes when the master belongs to the info, else looked up.
 DlmRoute route_of(const G& g, int m, int ifsh, int ashm) {
@@ -114,12 +161,13 @@ void build_ahead(G& g) {
   bool built = false;
   try {
     ZDryRun dry;
-    built = build_pairs(g) >= 0 && build_routes(g) >= 0;
+    built = build_pairs(g) >= 0 && build_routes(g) >= 0 && build_master_runs(g) >= 0;
   } catch (...) {  // ZDryHit, or no memory
   }
   if (!built) {
     g.tpmpair_for = -1;
     g.dlmroute.n = 0;
+    g.fshdlm_at.n = 0;
   }
 }
 
@@ -129,16 +177,16 @@ void build_ahead(G& g) {
 int reset_use_shops(G& g, int ifsh, int ashm) {
   zfAwaitTransportRoutes();
   if (g.tpmpair_for != g.tpm.n || g.dlmroute.n != g.dlm.n) {
-    if (build_pairs(g) < 0 || build_routes(g) < 0) return -1;
+    if (build_pairs(g) < 0 || build_routes(g) < 0 || build_master_runs(g) < 0) return -1;
   }
-  for (int k = g.fsh[ifsh].topdlm; g.dlm.valid(k); k = g.dlm[k].nextfsh) {
+  return each_master(g, ifsh, [&](int k) {
     const DlmRoute r = route_of(g, k, ifsh, ashm);
-    if (r.use < 0) continue;
+    if (r.use < 0) return 0;
     g.shm[r.use].wtpm2 = r.toptpm2;
     g.shm[r.use].widay = -1;
     g.shm[r.use].woday = 0;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 // Transport lead time of period row k in days; only whole days (unit 0) are
@@ -225,11 +273,13 @@ int zfSMSTOA1_proc(G& g, int nodtyp, int ashm, int aitm, int afsh) {
     return 0;
   }
   if (int rc = reset_use_shops(g, ifsh, ashm); rc < 0) return rc;
-  for (int m = g.fsh[ifsh].topdlm; g.dlm.valid(m); m = g.dlm[m].nextfsh) {
-    if (int rc = zSortDrp2Iday(g, m); rc < 0) return rc;
+  const int rc = each_master(g, ifsh, [&](int m) {
+    if (int sorted = zSortDrp2Iday(g, m); sorted < 0) return sorted;
     const int u = g.dlmroute[m].use;  // the master's use shop, as route_of finds it
     for (int k = g.dlm[m].idrp2; g.drp2.valid(k); k = g.drp2[k].inext) date_move(g, m, u, k);
-  }
+    return 0;
+  });
+  if (rc < 0) return rc;
   if (DBGFLAG[141] >= 2 || DBGFLAG[121] > 1) list_moves(g, ifsh);
   return 0;
 }

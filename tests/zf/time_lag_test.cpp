@@ -389,3 +389,48 @@ TEST_F(TransportWorld, RoutesBuiltAheadDateAsBuiltInTurn) {
   ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
   EXPECT_EQ(g.drp2[move].oday, jan(16));
 }
+
+// Masters to three use shops on F's chain, each move dated by the transport
+// master of its own pair: the step goes through the masters from the lists
+// it builds, in chain order.
+TEST_F(TransportWorld, MovesToSeveralUseShopsTakeTheirOwnTransport) {
+  add_tpm2(0, g.endtd, 2);  // F->U
+  auto master_to = [&](const char* code, int lt) {
+    const int shop = add_shop(code, 2, 1);
+    Tsh t;
+    t.itm = kA;
+    t.shm = shop;
+    const int itsh = g.tsh.push_back(t);
+    Dlm d;
+    d.itm = kA;
+    d.fsh = ifsh;
+    d.tsh = itsh;
+    d.nextfsh = g.fsh[ifsh].topdlm;
+    const int m = g.dlm.push_back(d);
+    g.fsh[ifsh].topdlm = g.tsh[itsh].topdlm = m;
+    Tpm p;
+    p.dst = shop;
+    p.src = kF;
+    p.nextsrc = g.shm[kF].toptpm_src;
+    const int k = g.tpm.push_back(p);
+    g.shm[kF].toptpm_src = k;
+    Tpm2 r;
+    r.tpm = k;
+    r.end = g.endtd;
+    r.trlt = lt;
+    r.trlt_clm = 1;
+    g.tpm[k].toptpm2 = g.tpm2.push_back(r);
+    return m;
+  };
+  const int to_v = master_to("V", 1);
+  const int to_w = master_to("W", 3);
+  const int to_u = add_move(jan(20));
+  Drp2 buf;
+  const int to_v_move = zfAddDrp2(g, buf, lot, to_v, jan(20), -1, 10, jan(20));
+  const int to_w_move = zfAddDrp2(g, buf, lot, to_w, jan(20), -1, 10, jan(20));
+  ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
+  EXPECT_EQ(g.fshdlm_at.n, g.fsh.n + 1);  // the lists were made
+  EXPECT_EQ(g.drp2[to_u].oday, jan(16));
+  EXPECT_EQ(g.drp2[to_v_move].oday, jan(17));
+  EXPECT_EQ(g.drp2[to_w_move].oday, jan(15));
+}
