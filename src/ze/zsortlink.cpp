@@ -250,13 +250,52 @@ struct KeyedIndex {
 // Work arrays of the keyed sorts, reused by every sort.
 Vrnvect<KeyedIndex> keyed;
 Vrnvect<uint64_t> narrow_keyed;  // a key of 32 bits and the index in one value
+Vrnvect<int32_t> key_counts;     // the counting sort's places per key
+
+// Orders v[0..n) (a key of 32 bits above the index, keys lo..hi) as std::sort
+// would, by counting: a chain's keys are days, a few hundred apart, so a
+// count per key places each value, and the values of one key (a handful)
+// are then put in index order. False, with nothing done, when the keys lie
+// too far apart for counting to pay or the counts cannot be had.
+bool sort_by_counting(uint64_t* v, int n, uint32_t lo, uint32_t hi) {
+  constexpr int kSmallGroup = 16;
+  const uint64_t range = static_cast<uint64_t>(hi) - lo + 1;
+  if (range > 4ULL * static_cast<uint64_t>(n) + 64) return false;
+  const int r = static_cast<int>(range);
+  if (key_counts.cap < r + 1 && key_counts.resize(r + 1) < 0) return false;
+  if (keyed.cap < n && keyed.resize(n) < 0) return false;
+  int32_t* at = key_counts.v;
+  std::fill(at, at + r + 1, 0);
+  for (int i = 0; i < n; ++i) ++at[static_cast<uint32_t>(v[i] >> 32) - lo + 1];
+  for (int j = 0; j < r; ++j) at[j + 1] += at[j];
+  // The values go through keyed's room, as whole 64-bit values.
+  auto* out = reinterpret_cast<uint64_t*>(keyed.v);
+  static_assert(sizeof(KeyedIndex) >= sizeof(uint64_t));
+  for (int i = 0; i < n; ++i) out[at[static_cast<uint32_t>(v[i] >> 32) - lo]++] = v[i];
+  // at[j] is now the end of key j's values, the start of key j + 1's.
+  for (int j = 0, start = 0; j < r; start = at[j++]) {
+    const int end = at[j];
+    if (end - start <= kSmallGroup) {
+      for (int i = start + 1; i < end; ++i) {
+        const uint64_t x = out[i];
+        int p = i;
+        for (; p > start && out[p - 1] > x; --p) out[p] = out[p - 1];
+        out[p] = x;
+      }
+    } else {
+      std::sort(out + start, out + end);
+    }
+  }
+  std::copy(out, out + n, v);
+  return true;
+}
 
 // Orders g.sortw by (packed key, index): the order of the chain's comparator,
 // which is a total order, so the result is the one zQsort gives. A chain that
 // is already in order (the common case) is found so in one pass and left as
 // it is. When every key fits in 32 bits (a single whole-number key), key and
-// index are sorted as one 64-bit value, the same order. Returns 0, or -1 when
-// a work array cannot grow.
+// index are sorted as one 64-bit value, the same order, by counting when the
+// keys lie close together. Returns 0, or -1 when a work array cannot grow.
 template <PackedKey key>
 int sort_by_key(G& g) {
   const int n = g.sortw.n;
@@ -264,9 +303,12 @@ int sort_by_key(G& g) {
   if (keyed.cap < n && keyed.resize(n) < 0) return -1;
   bool sorted = true;
   uint64_t wide = 0;  // the high halves of the keys, or-ed
+  uint64_t lo = UINT64_MAX, hi = 0;
   for (int i = 0; i < n; ++i) {
     keyed[i] = KeyedIndex{key(g, g.sortw[i]), g.sortw[i]};
     wide |= keyed[i].key >> 32;
+    lo = std::min(lo, keyed[i].key);
+    hi = std::max(hi, keyed[i].key);
     if (i > 0 && !(keyed[i - 1] < keyed[i])) sorted = false;
   }
   if (sorted) return 0;
@@ -274,7 +316,9 @@ int sort_by_key(G& g) {
     if (narrow_keyed.cap < n && narrow_keyed.resize(n) < 0) return -1;
     uint64_t* v = narrow_keyed.v;
     for (int i = 0; i < n; ++i) v[i] = keyed[i].key << 32 | static_cast<uint32_t>(keyed[i].k);
-    std::sort(v, v + n);
+    if (!sort_by_counting(v, n, static_cast<uint32_t>(lo), static_cast<uint32_t>(hi))) {
+      std::sort(v, v + n);
+    }
     for (int i = 0; i < n; ++i) g.sortw[i] = static_cast<int32_t>(v[i] & 0xffffffffu);
     return 0;
   }

@@ -405,3 +405,41 @@ TEST(NodeChainSorts, ReleaseChainByDayThenIndexWithManyTies) {
   EXPECT_EQ(g.fsh[f].rfrp2t, expected.back());
   EXPECT_EQ(zvrn_chkcount(), 0);
 }
+
+// Requirement chains in random order, by due day then index, whatever the
+// shape: days close together (counted, a few records a day), one day for
+// all (a large group), days far apart (sorted as values), negative days.
+TEST(NodeChainSorts, RequirementChainsByDayThenIndexForManyShapes) {
+  struct Shape {
+    const char* name;
+    int records;
+    int first_day;
+    int days;
+  };
+  constexpr Shape kShapes[] = {
+      {"a few a day", 40, 0, 10},          {"one each of many days", 200, 0, 400},
+      {"all on one day", 1000, 7, 1},      {"days far apart", 50, 0, 90000},
+      {"before the horizon", 60, -30, 20},
+  };
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    TempDir dir;
+    G g;
+    g.endtd = 99;
+    int f = world::fsh(g, world::item(g), world::shop(g));
+    int lot = world::odm(g);
+    std::mt19937 rng(11);
+    for (int i = 0; i < shape.records; ++i) {
+      Frp1 b;
+      const int due = shape.first_day + static_cast<int>(rng() % shape.days);
+      zfAddFrp1(g, b, lot, f, 1, due, -1, lot, due);
+    }
+    V expected(static_cast<size_t>(shape.records));
+    std::iota(expected.begin(), expected.end(), 0);
+    std::sort(expected.begin(), expected.end(), [&](int a, int b) {
+      return std::pair(g.frp1[a].due, a) < std::pair(g.frp1[b].due, b);
+    });
+    ASSERT_EQ(zSortFrp1(g, f), 0);
+    EXPECT_EQ(walk(g.frp1, g.fsh[f].frp1, &Frp1::next, &Frp1::prev), expected);
+  }
+}
