@@ -25,6 +25,7 @@
 #include "zd/zdrowfeed.h"
 #include "ze/zbunkatu.h"
 #include "ze/zcalend.h"
+#include "ze/zf1sub.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ namespace {
 struct ZdReader {
   const char* fname;
   int (*read)(G& g, const char* fname);
-  void (*after)(const G& g) = nullptr;  // what the later files' lookups need of it
+  void (*after)(G& g) = nullptr;  // what the later files' lookups, or later phases, need of it
 };
 
 // The input files in their reading order: every file refers to codes that the
@@ -44,8 +45,8 @@ const ZdReader kReaders[] = {
     {"CALEND.TXT", zrdCALEND01},
     {"CAPACITY.TXT", zrdCAPACITY01},
     {"SHOPM.TXT", zrdSHOPM01},
-    {"FRSHOP.TXT", zrdFRSHOP01, zdMakeSupplyShopRuns},
-    {"FROMTOM.TXT", zrdFROMTOM01, zdMakeUseShopRuns},
+    {"FRSHOP.TXT", zrdFRSHOP01, [](G& g) { zdMakeSupplyShopRuns(g); }},
+    {"FROMTOM.TXT", zrdFROMTOM01, [](G& g) { zdMakeUseShopRuns(g); }},
     {"BOM.TXT", zrdBOM01},
     {"ONH.TXT", zrdONH01},
     {"SAFETY.TXT", zrdSAFETY01},
@@ -56,7 +57,7 @@ const ZdReader kReaders[] = {
     {"GRPITEM.TXT", zrdGRPITEM01},
     {"GRPSHOP.TXT", zrdGRPSHOP01},
     {"GRPDTL.TXT", zrdGRPDTL01},
-    {"USEUPBOM.TXT", zrdUSEUPBOM01},
+    {"USEUPBOM.TXT", zrdUSEUPBOM01, zfPrepareMarking},  // the chains the marks walk are complete
     {"REVORDER.TXT", zrdREVORDER01},
     {"MPSPLAN.TXT", zrdMPSPLAN01},
     {"OPENODER.TXT", zrdOPENODER01},
@@ -174,6 +175,11 @@ int zdatard(G& g) {
   struct DropRuns {
     ~DropRuns() { zdDropShopRuns(); }
   } drop_runs;
+  // The item lists started after USEUPBOM.TXT are made by the end of the
+  // phase, whatever ends it: no helper outlives the tables it reads.
+  struct MarkingMade {
+    ~MarkingMade() { zfAwaitMarking(); }
+  } marking_made;
   for (const ZdReader* r = kReaders; r->fname != nullptr; ++r) {
     rc = r->read(g, r->fname);
     if (rc < 0) return rc;
