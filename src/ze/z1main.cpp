@@ -127,6 +127,7 @@ int run_phases(int argc, char** argv, G& g) {
   if (int srt = zSortTables(g); srt < 0) return srt;
   if (int mrk = zfMarkUnreached(g); mrk < 0) return mrk;
   zgmake_prepare(g, 1.0);  // the rest, now that the unreached items are known
+  zgmake_start(g);         // while the tables are checked
 
   rc = zdchktbl(g);
   if (rc < 0) return rc;
@@ -152,6 +153,7 @@ int run_phases(int argc, char** argv, G& g) {
 
 void shut_down(G& g, int rc) {
   zfAwaitTransportRoutes();
+  zgmake_await_start();
   zmrp_memreport(g, zmrp_s());
   if (DBG[2]) zgmemreport(g);
   zgmake_shut(g);

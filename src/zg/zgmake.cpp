@@ -3,6 +3,9 @@
 #include "zg/zgmake.h"
 
 #include <algorithm>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
@@ -58,10 +61,64 @@ void zgmake_prepare(const G& g, double part) {
                  static_cast<int>(std::min(kEdgesPerNode * part * nodes, most)));
 }
 
+namespace {
+
+// The start of the build made ahead (see zgmake_start). Never destroyed: a
+// thread still joinable at exit would end the process.
+struct StartAhead {
+  std::thread thread;        // makes the item and shop tables
+  bool init_done = false;    // zgmake_init ran ahead
+  bool trace = false;        // the build's trace flag when the build would have begun
+  bool tables_made = false;  // zginit ran ahead without a report
+};
+StartAhead& start_ahead() {
+  static StartAhead* const a = new StartAhead;
+  return *a;
+}
+
+void make_tables_ahead(G& g) {
+  bool made = false;
+  try {
+    ZDryRun dry;
+    made = zginit(g) >= 0;
+  } catch (...) {  // ZDryHit, or no memory: the build makes them in its turn
+  }
+  start_ahead().tables_made = made;
+}
+
+}  // namespace
+
+void zgmake_start(G& g) {
+  zgmake_await_start();
+  StartAhead& a = start_ahead();
+  a = StartAhead{};
+  a.trace = DBG[10] != 0;
+  try {
+    ZDryRun dry;
+    if (zgmake_init(g) < 0) return;
+  } catch (...) {  // it would report: the build sets up in its turn
+    zg.inited = false;
+    return;
+  }
+  a.init_done = true;
+  try {
+    a.thread = std::thread(make_tables_ahead, std::ref(g));
+  } catch (const std::system_error&) {  // the build makes them in its turn
+  }
+}
+
+void zgmake_await_start() {
+  StartAhead& a = start_ahead();
+  if (a.thread.joinable()) a.thread.join();
+}
+
 int zgmake(G& g) {
-  if (DBG[10]) zlog("zgmake:\n");
-  int rc = zgmake_init(g);
-  if (rc >= 0) rc = zginit(g);
+  zgmake_await_start();
+  StartAhead& a = start_ahead();
+  if (a.init_done ? a.trace : DBG[10]) zlog("zgmake:\n");
+  int rc = a.init_done ? 0 : zgmake_init(g);
+  if (rc >= 0 && !a.tables_made) rc = zginit(g);
+  a = StartAhead{};
   if (rc >= 0) rc = zgnode(g, 1);
   if (rc >= 0) {
     zg.nsnod_regen = zg.snod.n;
@@ -78,6 +135,7 @@ int zgmake(G& g) {
 
 int zgmake_shut(G& g) {
   (void)g;
+  zgmake_await_start();
   if (DBG[10]) zlog("zgmake_shut:\n");
   zgvrn_closeout();
   Dpclose();

@@ -324,6 +324,8 @@ TEST_F(NetworkTest, ManyNodesSpanSegments) {
 // few chunks, and the room of its walk copy) serves the build: node for node
 // and edge for edge the network is the one built without it, and both are
 // released whole.
+// Storage made ready ahead, and the start of the build made ahead on a
+// helper (as the run does while it checks the tables): the same network.
 TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
   int f = w.shop("F");
   static char codes[20'000][8];
@@ -331,28 +333,30 @@ TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
     std::snprintf(codes[i], sizeof codes[i], "I%d", i);
     w.fsh(w.item(codes[i]), f);
   }
-  std::vector<std::array<int32_t, 3>> nodes[2];
-  std::vector<std::array<int32_t, 4>> edges[2];
-  for (int prepared = 0; prepared < 2; ++prepared) {
+  std::vector<std::array<int32_t, 3>> nodes[3];
+  std::vector<std::array<int32_t, 4>> edges[3];
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode == 0 ? "plain" : mode == 1 ? "storage ahead" : "storage and start ahead");
     const ZgWalkNod* room = nullptr;
-    if (prepared == 1) {
+    if (mode >= 1) {
       zgmake_prepare(w.g, 0.9);
       room = zg.wnod.v;
       EXPECT_NE(room, nullptr);
     }
+    if (mode == 2) zgmake_start(w.g);
     ASSERT_EQ(zgmake(w.g), 0);
     // The room reserved ahead for the execution's walk copy is the one it grows in.
-    if (prepared == 1) {
+    if (mode >= 1) {
       EXPECT_EQ(zg.wnod.v, room);
     }
     ASSERT_EQ(zg.snod.n, 20'000 * 19 + 2);
     for (int n = 0; n < zg.snod.n; ++n) {
       const ZgNod& nod = zg.snod[n];
-      nodes[prepared].push_back({nod.type, nod.ptm, nod.shp});
+      nodes[mode].push_back({nod.type, nod.ptm, nod.shp});
     }
     for (int e = 0; e < zg.sedg.n; ++e) {
       const ZgEdg& edg = zg.sedg[e];
-      edges[prepared].push_back({edg.nodoya, edg.nodko, edg.nextoya, edg.nextko});
+      edges[mode].push_back({edg.nodoya, edg.nodko, edg.nextoya, edg.nextko});
     }
     zgmake_shut(w.g);
     EXPECT_EQ(zg.snod.n, 0);
@@ -360,6 +364,8 @@ TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
   }
   EXPECT_TRUE(nodes[0] == nodes[1]);
   EXPECT_TRUE(edges[0] == edges[1]);
+  EXPECT_TRUE(nodes[0] == nodes[2]);
+  EXPECT_TRUE(edges[0] == edges[2]);
 }
 
 TEST(NetworkQueries, ChildrenAreDistinctInFirstAppearanceOrder) {
