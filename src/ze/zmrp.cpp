@@ -132,8 +132,12 @@ void zmrp_release(G& g) {
   g.rdtpm.release();
   g.rdtpm_for = -1;
   g.dlmroute.release();
+  g.fshdlm.release();
+  g.fshdlm_at.release();
   g.rodseq.release();
   g.rodseq_at.release();
+  g.leadto.release();
+  g.leadto_at.release();
   g.ubm.release();
   g.isg.release();
   g.sgm.release();
