@@ -1,6 +1,11 @@
 // Supply network readers: supply-shop info and periods (FRSHOP.TXT), use-shop
 // info, supply masters, periods and order-number entries (FROMTOM.TXT), and
 // transport masters (YUSOM.TXT).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "zd/zdrdsub.h"
 #include "zdworld.h"
 
@@ -285,3 +290,42 @@ TEST_F(Network, TransportRowsRejected) {
 }
 
 }  // namespace
+
+// Read as a file, a use-shop info is found again by the file's own index of
+// the infos it makes: one item to thirty use shops, each pair on three rows,
+// gives thirty infos and masters, each master with its three periods, each
+// info of its own shop.
+TEST_F(Network, FileRowsOfOnePairShareTheirUseShopInfo) {
+  frshop("A||F");
+  std::vector<int> shops;
+  for (int i = 0; i < 30; ++i) {
+    char code[8];
+    std::snprintf(code, sizeof code, "W%d", i);
+    shops.push_back(add_shop(code, 2));
+  }
+  std::string text = "!V01\n";
+  const char* days[][2] = {{"20250101", "20250131"}, {"20250201", "20250228"}, {"20250301", ""}};
+  for (const auto& period : days) {
+    for (int i = 0; i < 30; ++i) {
+      char line[128];  // 23 fields
+      std::snprintf(line, sizeof line, "1\tA\t\tW%d\tF\t\t\t\t\t\t\t%s\t%s\t\t\t\t\t\t\t\t\t\t\n",
+                    i, period[0], period[1]);
+      text += line;
+    }
+  }
+  std::filesystem::create_directories("in");
+  write_file("in/FROMTOM.TXT", text);
+  g.sys.indir = "in";
+  ASSERT_EQ(zrdFROMTOM01(g, "FROMTOM.TXT"), 30);  // the masters
+  EXPECT_EQ(g.nerr, 0);
+  ASSERT_EQ(g.tsh.n, 30);
+  ASSERT_EQ(g.dlm.n, 30);
+  for (int m = 0; m < g.dlm.n; ++m) {
+    const Dlm& d = g.dlm[m];
+    EXPECT_EQ(g.tsh[d.tsh].shm, shops[m]);
+    EXPECT_EQ(g.tsh[d.tsh].topdlm, m);
+    int periods = 0;
+    for (int p = d.topdlm2; p != -1; p = g.dlm2[p].next) ++periods;
+    EXPECT_EQ(periods, 3);
+  }
+}
