@@ -119,15 +119,17 @@ int run_phases(int argc, char** argv, G& g) {
   if (rc < 0) return rc;
   if (g.year0 < 2000) CHK(1, 2000, 2000, g.year0);
   zmrptime("zdatard", rc);
-  // Storage for the first part of the network, made ready while the tables are sorted.
+  // Storage for the first part of the network, made ready while the items are marked.
   zgmake_prepare(g, 0.5);
   set_yobi0(g);
   if (int k = zmd_kimatu(g); k < 0) return k;
-  // Chains in date order, then what no order reaches.
-  if (int srt = zSortTables(g); srt < 0) return srt;
+  // What no order reaches (the chains the marks walk are not the ones sorted
+  // next), then the start of the network, made while the chains are put in
+  // date order and the tables checked.
   if (int mrk = zfMarkUnreached(g); mrk < 0) return mrk;
   zgmake_prepare(g, 1.0);  // the rest, now that the unreached items are known
-  zgmake_start(g);         // while the tables are checked
+  zgmake_start(g);
+  if (int srt = zSortTables(g); srt < 0) return srt;
 
   rc = zdchktbl(g);
   if (rc < 0) return rc;
