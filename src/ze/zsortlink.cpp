@@ -185,10 +185,26 @@ struct Chain {
 // Per-record check of a node chain sort, or nullptr.
 using RecordCheck = void (*)(G& g, int owner, int k);
 
+// The records a chain is expected to hold, in chain order, or none: a chain
+// of records that lie far apart is walked fetching the expected ones some
+// places ahead. Only the fetching follows it; the walk follows the links, and
+// fetches nothing ahead once they leave the list.
+struct ChainHint {
+  const int32_t* rows = nullptr;
+  int n = 0;
+};
+
 // Collects the chain into g.sortw in chain order. Returns 0, or -1 when
 // g.sortw cannot grow.
 template <class T>
-int collect(G& g, const Vrnvect<T>& table, const Chain<T>& c, int owner, RecordCheck check) {
+int collect(G& g, const Vrnvect<T>& table, const Chain<T>& c, int owner, RecordCheck check,
+            ChainHint hint = {}) {
+  constexpr int kAhead = 8;
+  auto fetch = [&](int i) {
+    if (i < hint.n && table.valid(hint.rows[i])) __builtin_prefetch(&table.v[hint.rows[i]]);
+  };
+  for (int i = 0; i < kAhead; ++i) fetch(i);
+  int h = 0;  // the walk's place in the hint
   g.sortw.n = 0;
   for (int k = *c.head; k != -1; k = table[k].*c.next) {
     if (!table.valid(k)) {
@@ -198,6 +214,12 @@ int collect(G& g, const Vrnvect<T>& table, const Chain<T>& c, int owner, RecordC
     if (g.sortw.n >= table.n) {  // more records than the table holds: the chain loops
       CHK(0, 0, g.sortw.n, table.n);
       break;
+    }
+    if (h < hint.n && hint.rows[h] == k) {
+      fetch(h + kAhead);
+      ++h;
+    } else {
+      h = hint.n;
     }
     if (g.sortw.push_back(k) < 0) return -1;
     if (check != nullptr) check(g, owner, k);
@@ -339,8 +361,8 @@ int sort_chain(G& g, Vrnvect<T>& table, const Chain<T>& c, ZCompare cmp, int own
 // sort_chain for a chain with whole-number keys.
 template <PackedKey key, class T>
 int sort_chain_keyed(G& g, Vrnvect<T>& table, const Chain<T>& c, int owner = -1,
-                     RecordCheck check = nullptr) {
-  if (int rc = collect(g, table, c, owner, check); rc < 0) return rc;
+                     RecordCheck check = nullptr, ChainHint hint = {}) {
+  if (int rc = collect(g, table, c, owner, check, hint); rc < 0) return rc;
   if (int rc = sort_by_key<key>(g); rc < 0) return rc;
   rebuild(g, table, c);
   return 0;
@@ -534,10 +556,53 @@ int zSortFto(G& g, int tsh) {
       g, g.fto, Chain<Fto>{&t.topfto, &t.lastfto, &Fto::next, &Fto::prev}, tsh, check_fto);
 }
 
+namespace {
+
+// The forecasts of every supply-shop info by descending index, the order in
+// which the reader links them (newest first): the hint of a forecast chain's
+// first sort. Made again whenever the tables it was made for changed size.
+struct ForecastRuns {
+  Vrnvect<int32_t> rows;
+  Vrnvect<int32_t> at;  // per info (and one more): its first place in rows
+  int pln_n = -1, fsh_n = -1;
+
+  ChainHint of(const G& g, int fsh) {
+    if (pln_n != g.pln.n || fsh_n != g.fsh.n) make(g);
+    if (at.n != g.fsh.n + 1) return {};
+    return ChainHint{rows.v + at[fsh], at[fsh + 1] - at[fsh]};
+  }
+  void make(const G& g) {
+    pln_n = g.pln.n;
+    fsh_n = g.fsh.n;
+    rows.n = at.n = 0;
+    if (rows.resize(g.pln.n) < 0 || at.resize_fill(g.fsh.n + 1, 0) < 0) {
+      at.n = 0;  // no hints
+      return;
+    }
+    for (int k = 0; k < g.pln.n; ++k) {
+      if (g.fsh.valid(g.pln[k].fsh)) ++at[g.pln[k].fsh + 1];
+    }
+    for (int f = 0; f < g.fsh.n; ++f) at[f + 1] += at[f];
+    for (int k = g.pln.n - 1; k >= 0; --k) {
+      if (g.fsh.valid(g.pln[k].fsh)) rows[at[g.pln[k].fsh]++] = k;
+    }
+    for (int f = g.fsh.n; f > 0; --f) at[f] = at[f - 1];
+    at[0] = 0;
+  }
+};
+
+ForecastRuns& forecast_runs() {
+  static ForecastRuns runs;
+  return runs;
+}
+
+}  // namespace
+
 int zSortPln(G& g, int fsh) {
   if (!owner_ok(g.fsh, fsh)) return 0;
-  return sort_chain_keyed<key_pln>(
-      g, g.pln, Chain<Pln>{&g.fsh[fsh].toppln, nullptr, &Pln::next, &Pln::prev}, fsh, check_pln);
+  return sort_chain_keyed<key_pln>(g, g.pln,
+                                   Chain<Pln>{&g.fsh[fsh].toppln, nullptr, &Pln::next, &Pln::prev},
+                                   fsh, check_pln, forecast_runs().of(g, fsh));
 }
 
 int zSortOpo(G& g, int fsh) {
