@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,7 @@
 
 #include "ze/zcalend.h"
 #include "ze/zfmtqty.h"
+#include "ze/zhelpers.h"
 #include "ze/zmrpvrn.h"
 
 namespace {
@@ -101,19 +103,36 @@ class ResultFile {
 };
 
 // Lines composed in memory, on a helper thread: the text of a run of lines,
-// written to the file in its turn. Its room is kept for the next run.
+// written to the file in its turn. Its room is kept for the next run. When
+// the room cannot grow, what follows goes to a scrap area and the block is
+// marked lost (composing never throws: a line finishes in its destructor);
+// the writer then composes the lines again, straight into the file.
 class TextBlock {
  public:
   const char* data() const { return buf_.data(); }
   size_t size() const { return len_; }
-  void clear() { len_ = 0; }
-  char* free_start() { return buf_.data() + len_; }
-  char* block_end() { return buf_.data() + buf_.size(); }
-  void filled_to(const char* p) { len_ = static_cast<size_t>(p - buf_.data()); }
+  bool lost() const { return lost_; }
+  void clear() {
+    len_ = 0;
+    lost_ = false;
+  }
+  char* free_start() { return lost_ ? scrap_ : buf_.data() + len_; }
+  char* block_end() { return lost_ ? scrap_ + sizeof scrap_ : buf_.data() + buf_.size(); }
+  void filled_to(const char* p) {
+    if (!lost_) len_ = static_cast<size_t>(p - buf_.data());
+  }
   // Makes more room after the text filled up to p; returns where it goes on.
   char* spill(const char* p) {
     filled_to(p);
-    buf_.resize(std::max(2 * buf_.size(), len_ + kGrowth));
+    const size_t want = std::max(2 * buf_.size(), len_ + kGrowth);
+    if (!lost_ && want > zdOutSizes().text_room_most) lost_ = true;
+    if (!lost_) {
+      try {
+        buf_.resize(want);
+      } catch (const std::bad_alloc&) {
+        lost_ = true;
+      }
+    }
     return free_start();
   }
 
@@ -121,6 +140,8 @@ class TextBlock {
   static constexpr size_t kGrowth = size_t{64} << 10;
   std::vector<char> buf_;
   size_t len_ = 0;
+  bool lost_ = false;
+  char scrap_[256];  // more than any field's text asks for at once
 };
 
 // One line of a result file, composed field by field straight into the
@@ -409,32 +430,6 @@ void write_plans_alone(G& g, ResultFile& out) {
   }
 }
 
-// Runs task(0), task(1), ... task(count - 1), each once, spread over the
-// calling thread and up to helpers threads.
-template <class Task>
-void run_spread(size_t count, unsigned helpers, Task task) {
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < count; i = next++) task(i);
-  };
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < helpers && t + 1 < count; ++t) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer helpers
-    }
-  }
-  work();
-  for (std::thread& t : threads) t.join();
-}
-
-unsigned output_helpers() {
-  constexpr unsigned kMostHelpers = 3;
-  const unsigned cpus = std::thread::hardware_concurrency();
-  return std::min(kMostHelpers, cpus > 1 ? cpus - 1 : 0u);
-}
-
 // The plan file of a large run, its lines found and composed on helper
 // threads. First the rows are walked in blocks of rows, side by side, each
 // as a dry run: the plans' chains lie all over tables far larger than the
@@ -455,19 +450,15 @@ class PlanComposer {
       blocks_[b].end_row = std::min(g.fsh.n, blocks_[b].first_row + rows);
     }
     slots_.resize(kSlots);
+    pieces_.reserve(blocks_.size());  // a piece holds one block at least
   }
 
   // Walks the rows; false when a walk would report (nothing was written).
   bool walk() {
     std::atomic<bool> reports{false};
-    run_spread(blocks_.size(), output_helpers(), [&](size_t b) {
-      if (reports) return;
-      try {
-        ZDryRun dry;
-        walk_rows(blocks_[b]);
-      } catch (...) {  // ZDryHit, or no memory: the run's thread meets it in its turn
-        reports = true;
-      }
+    zrun_spread(blocks_.size(), zhelper_threads(), [&](size_t b) {
+      // A walk that would report leaves the file to the run's thread alone.
+      if (!reports && !zvrn_dry_run([&] { walk_rows(blocks_[b]); })) reports = true;
     });
     if (reports) return false;
     // Numbered through the blocks; pieces of whole blocks of some lines each.
@@ -554,7 +545,8 @@ class PlanComposer {
       compose_block(blocks_[b], slot.text);
     }
   }
-  void compose_block(const Block& b, TextBlock& text) {
+  template <class Out>
+  void compose_block(const Block& b, Out& text) {
     const size_t n = b.lines.size();
     for (size_t i = 0; i < n; ++i) {
       if (i + kPlansAhead < n) {
@@ -596,14 +588,20 @@ class PlanComposer {
     }
     done_cv_.wait(lock, [&] { return slot.state == kComposed; });
     lock.unlock();
-    out_.put(slot.text.data(), slot.text.size());
+    if (slot.text.lost()) {  // composed again, into the file's own block
+      for (size_t k = slot.piece.first_block; k < slot.piece.end_block; ++k) {
+        compose_block(blocks_[k], out_);
+      }
+    } else {
+      out_.put(slot.text.data(), slot.text.size());
+    }
     lock.lock();
     slot.state = kFree;
     written_ = b + 1;
   }
 
   void start_helpers() {
-    for (unsigned i = 0; i < output_helpers(); ++i) {
+    for (unsigned i = 0; i < zhelper_threads(); ++i) {
       try {
         helpers_.emplace_back(&PlanComposer::help, this);
       } catch (const std::system_error&) {

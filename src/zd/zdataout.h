@@ -9,6 +9,9 @@
 // are "%g" unless that text would not read back as the quantity.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "ze/zmrp.h"
 
 // When the run holds so many plans, the lines of PLANODER.TXT are found and
@@ -16,9 +19,10 @@
 // in order (the file and the log are the same byte for byte); the defaults
 // serve the run, tests make them small.
 struct ZdOutSizes {
-  int helpers_from = 20000;  // plan records (FRP2)
-  int block_rows = 64;       // supply-shop rows walked together
-  int piece_lines = 4096;    // lines composed together, at least (whole blocks)
+  int helpers_from = 20000;          // plan records (FRP2)
+  int block_rows = 64;               // supply-shop rows walked together
+  int piece_lines = 4096;            // lines composed together, at least (whole blocks)
+  size_t text_room_most = SIZE_MAX;  // bytes a piece's text may grow to (beyond: as out of memory)
 };
 ZdOutSizes& zdOutSizes();
 

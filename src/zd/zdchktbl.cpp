@@ -9,15 +9,14 @@
 #include "zd/zdchktbl.h"
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
-#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "ze/zcalend.h"
 #include "ze/zf1sub.h"
+#include "ze/zhelpers.h"
 #include "ze/zmrpvrn.h"
 
 namespace {
@@ -1422,34 +1421,15 @@ constexpr size_t kNumChecks = std::size(kChecks);
 // must run for real (it would report, failed otherwise, or was not tried).
 std::vector<char> try_checks(G& g, const ItemInfos& infos, int helpers) {
   std::vector<char> must_run(kNumChecks, 1);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < kNumChecks; i = next++) {
-      try {
-        ZDryRun dry;
-        must_run[i] = kChecks[i](g, infos) != 0;
-      } catch (...) {  // ZDryHit, or no memory: the real run meets it in its turn
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int t = 0; t < helpers; ++t) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer helpers
-    }
-  }
-  work();
-  for (std::thread& t : threads) t.join();
+  zrun_spread(kNumChecks, static_cast<unsigned>(std::max(helpers, 0)),
+              [&](size_t i) { zvrn_dry_run([&] { must_run[i] = kChecks[i](g, infos) != 0; }); });
   return must_run;
 }
 
 }  // namespace
 
 int& zdchktbl_helpers() {
-  static const unsigned cpus = std::thread::hardware_concurrency();
-  static int helpers = static_cast<int>(std::min(3u, cpus > 1 ? cpus - 1 : 0u));
+  static int helpers = static_cast<int>(zhelper_threads());
   return helpers;
 }
 

@@ -11,12 +11,10 @@
 #include "ze/zf1sub.h"
 
 #include <climits>
-#include <functional>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "ze/zhelpers.h"
 #include "ze/zmrpvrn.h"
 
 namespace {
@@ -276,23 +274,15 @@ void mark_if_unreached(G& g, int item, Marking& m) {
   }
 }
 
-// The lists built ahead on a helper thread. Never destroyed: a thread still
-// joinable at exit would end the process.
-struct MarkingAhead {
-  std::thread thread;
-};
-MarkingAhead& marking_ahead() {
-  static MarkingAhead* const m = new MarkingAhead;
-  return *m;
+// The lists built ahead on a helper thread.
+ZAheadThread& marking_ahead() {
+  static ZAheadThread* const t = new ZAheadThread;  // never destroyed
+  return *t;
 }
 
 void build_lead_lists_ahead(G& g) {
-  bool made = false;
-  try {
-    ZDryRun dry;
-    made = build_lead_lists(g);
-  } catch (...) {  // ZDryHit, or no memory
-  }
+  bool made = false;  // it stays so when the build would report
+  zvrn_dry_run([&] { made = build_lead_lists(g); });
   if (!made) g.leadto_at.n = 0;
 }
 
@@ -741,19 +731,13 @@ int zfAddZhi(G& g, int ityp, int otyp, int iidx, int oidx, double size) {
 // ---------------------------------------------------------- reached marking
 
 void zfPrepareMarking(G& g) {
-  MarkingAhead& m = marking_ahead();
-  if (m.thread.joinable()) return;
+  if (marking_ahead().running()) return;
   g.leadto_at.n = 0;
-  try {
-    m.thread = std::thread(build_lead_lists_ahead, std::ref(g));
-  } catch (const std::system_error&) {  // the marks walk the chains
-  }
+  // Without a helper, the marks walk the chains.
+  marking_ahead().start([&g] { build_lead_lists_ahead(g); });
 }
 
-void zfAwaitMarking() {
-  MarkingAhead& m = marking_ahead();
-  if (m.thread.joinable()) m.thread.join();
-}
+void zfAwaitMarking() { marking_ahead().await(); }
 
 int zfMarkUnreached(G& g) {
   zfAwaitMarking();

@@ -138,6 +138,18 @@ class ZDryRun {
 };
 // Throws ZDryHit when a dry run is on this thread; every report calls it first.
 void zvrn_dry_hit();
+// Runs f() as a dry run: true when it ran to its end, false when it would
+// have reported (or ran out of memory), whatever it did until then.
+template <class F>
+bool zvrn_dry_run(F&& f) {
+  try {
+    ZDryRun dry;
+    f();
+    return true;
+  } catch (...) {  // ZDryHit, or no memory
+    return false;
+  }
+}
 
 // Resets the whole diagnostic state (log name, counters, flags, budgets); for tests.
 void zvrn_reset_for_test();

@@ -9,12 +9,10 @@
 #include "zf/zfsmstoa1.h"
 
 #include <cstdint>
-#include <functional>
-#include <system_error>
-#include <thread>
 
 #include "ze/zcalend.h"
 #include "ze/zf1sub.h"
+#include "ze/zhelpers.h"
 #include "ze/zmrpvrn.h"
 #include "ze/zsortlink.h"
 #include "zf/zfltback.h"
@@ -144,26 +142,19 @@ DlmRoute route_of(const G& g, int m, int ifsh, int ashm) {
   return DlmRoute{u, u >= 0 ? transport_periods(g, ashm, u) : -1};
 }
 
-// The pair lookup and the routes, built ahead on a helper thread while the
-// network is built (see zfPrepareTransportRoutes). Never destroyed: a thread
-// still joinable at exit would end the process.
-struct RoutesAhead {
-  std::thread thread;
-};
-RoutesAhead& routes_ahead() {
-  static RoutesAhead* const r = new RoutesAhead;
-  return *r;
+// The pair lookup, the routes and the master lists, built ahead on a helper
+// thread while the network is built (see zfPrepareTransportRoutes).
+ZAheadThread& routes_ahead() {
+  static ZAheadThread* const t = new ZAheadThread;  // never destroyed
+  return *t;
 }
 
-// Builds both on a helper thread as a dry run; a build that would report is
+// Builds them on a helper thread as a dry run; a build that would report is
 // undone, for the step to build in its turn and report there.
 void build_ahead(G& g) {
-  bool built = false;
-  try {
-    ZDryRun dry;
-    built = build_pairs(g) >= 0 && build_routes(g) >= 0 && build_master_runs(g) >= 0;
-  } catch (...) {  // ZDryHit, or no memory
-  }
+  bool built = false;  // it stays so when a build would report
+  zvrn_dry_run(
+      [&] { built = build_pairs(g) >= 0 && build_routes(g) >= 0 && build_master_runs(g) >= 0; });
   if (!built) {
     g.tpmpair_for = -1;
     g.dlmroute.n = 0;
@@ -251,18 +242,11 @@ void list_moves(G& g, int ifsh) {
 }  // namespace
 
 void zfPrepareTransportRoutes(G& g) {
-  RoutesAhead& r = routes_ahead();
-  if (r.thread.joinable()) return;
-  try {
-    r.thread = std::thread(build_ahead, std::ref(g));
-  } catch (const std::system_error&) {  // built when the step first needs them
-  }
+  // Without a helper, the step builds them when it first needs them.
+  routes_ahead().start([&g] { build_ahead(g); });
 }
 
-void zfAwaitTransportRoutes() {
-  RoutesAhead& r = routes_ahead();
-  if (r.thread.joinable()) r.thread.join();
-}
+void zfAwaitTransportRoutes() { routes_ahead().await(); }
 
 int zfSMSTOA1_proc(G& g, int nodtyp, int ashm, int aitm, int afsh) {
   (void)nodtyp;

@@ -3,10 +3,8 @@
 #include "zg/zgmake.h"
 
 #include <algorithm>
-#include <functional>
-#include <system_error>
-#include <thread>
 
+#include "ze/zhelpers.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 #include "zg/zgexec.h"
@@ -63,10 +61,8 @@ void zgmake_prepare(const G& g, double part) {
 
 namespace {
 
-// The start of the build made ahead (see zgmake_start). Never destroyed: a
-// thread still joinable at exit would end the process.
+// The start of the build made ahead (see zgmake_start).
 struct StartAhead {
-  std::thread thread;        // makes the item and shop tables
   bool init_done = false;    // zgmake_init ran ahead
   bool trace = false;        // the build's trace flag when the build would have begun
   bool tables_made = false;  // zginit ran ahead without a report
@@ -75,14 +71,14 @@ StartAhead& start_ahead() {
   static StartAhead* const a = new StartAhead;
   return *a;
 }
+ZAheadThread& tables_ahead() {                      // makes the item and shop tables
+  static ZAheadThread* const t = new ZAheadThread;  // never destroyed
+  return *t;
+}
 
 void make_tables_ahead(G& g) {
-  bool made = false;
-  try {
-    ZDryRun dry;
-    made = zginit(g) >= 0;
-  } catch (...) {  // ZDryHit, or no memory: the build makes them in its turn
-  }
+  bool made = false;  // it stays so when zginit would report: the build makes them in its turn
+  zvrn_dry_run([&] { made = zginit(g) >= 0; });
   start_ahead().tables_made = made;
 }
 
@@ -93,24 +89,18 @@ void zgmake_start(G& g) {
   StartAhead& a = start_ahead();
   a = StartAhead{};
   a.trace = DBG[10] != 0;
-  try {
-    ZDryRun dry;
-    if (zgmake_init(g) < 0) return;
-  } catch (...) {  // it would report: the build sets up in its turn
-    zg.inited = false;
+  bool set_up = false;
+  if (!zvrn_dry_run([&] { set_up = zgmake_init(g) >= 0; })) {
+    zg.inited = false;  // it would report: the build sets up in its turn
     return;
   }
+  if (!set_up) return;
   a.init_done = true;
-  try {
-    a.thread = std::thread(make_tables_ahead, std::ref(g));
-  } catch (const std::system_error&) {  // the build makes them in its turn
-  }
+  // Without a helper, the build makes them in its turn.
+  tables_ahead().start([&g] { make_tables_ahead(g); });
 }
 
-void zgmake_await_start() {
-  StartAhead& a = start_ahead();
-  if (a.thread.joinable()) a.thread.join();
-}
+void zgmake_await_start() { tables_ahead().await(); }
 
 int zgmake(G& g) {
   zgmake_await_start();

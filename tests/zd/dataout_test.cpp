@@ -313,11 +313,15 @@ TEST_F(Output, PlansComposedOnHelpersAsByTheWriterAlone) {
       if (row == c.broken_row) g.frp2[g.fsh[ifsh].frp2].next = 9999;
     }
     // The file, and the CHK lines the writer added to the log.
-    auto write = [&](int helpers_from, std::vector<int>* outlines) {
+    auto write = [&](int helpers_from, std::vector<int>* outlines,
+                     size_t text_room_most = SIZE_MAX) {
       zvrn_openlog(kLogName);
       const size_t logged = read_file(kLogName).size();
       const ZdOutSizes kept = zdOutSizes();
-      zdOutSizes() = ZdOutSizes{.helpers_from = helpers_from, .block_rows = 3, .piece_lines = 5};
+      zdOutSizes() = ZdOutSizes{.helpers_from = helpers_from,
+                                .block_rows = 3,
+                                .piece_lines = 5,
+                                .text_room_most = text_room_most};
       const int rc = zwtPLANODER01(g, "PLANODER.TXT");
       zdOutSizes() = kept;
       EXPECT_EQ(rc, 0);
@@ -325,13 +329,19 @@ TEST_F(Output, PlansComposedOnHelpersAsByTheWriterAlone) {
       for (int i = 0; i < g.frp2.n; ++i) g.frp2[i].outline = Frp2{}.outline;
       return std::make_pair(oder(), read_file(kLogName).substr(logged));
     };
-    std::vector<int> alone_lines, helped_lines;
+    std::vector<int> alone_lines, helped_lines, cramped_lines;
     const auto alone = write(1 << 30, &alone_lines);
     const auto helped = write(1, &helped_lines);
+    // Text that cannot grow beyond its first room, as when memory runs out:
+    // the writer composes those pieces again, straight into the file.
+    const auto cramped = write(1, &cramped_lines, 1);
     EXPECT_GT(alone.first.size(), lot.size());
     EXPECT_EQ(helped.first, alone.first);
     EXPECT_EQ(helped.second, alone.second);
     EXPECT_EQ(helped_lines, alone_lines);
+    EXPECT_EQ(cramped.first, alone.first);
+    EXPECT_EQ(cramped.second, alone.second);
+    EXPECT_EQ(cramped_lines, alone_lines);
     EXPECT_EQ(alone.second.find("y(9999)") != std::string::npos, c.broken_row >= 0) << alone.second;
   }
 }

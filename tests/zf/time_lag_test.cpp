@@ -220,17 +220,45 @@ struct TransportWorld : SupplyWorld {
   void SetUp() override {
     SupplyWorld::SetUp();
     add_shop("U", 2, 1);
+    idlm = add_master(kU);
+  }
+
+  // A use-shop info of A at shop and its supply master from F, in front of
+  // F's chain of masters.
+  int add_master(int shop) {
     Tsh t;
     t.itm = kA;
-    t.shm = kU;
+    t.shm = shop;
     const int itsh = g.tsh.push_back(t);
     Dlm d;
     d.itm = kA;
     d.fsh = ifsh;
     d.tsh = itsh;
-    idlm = g.dlm.push_back(d);
-    g.fsh[ifsh].topdlm = idlm;
-    g.tsh[itsh].topdlm = idlm;
+    d.nextfsh = g.fsh[ifsh].topdlm;
+    const int m = g.dlm.push_back(d);
+    g.fsh[ifsh].topdlm = g.tsh[itsh].topdlm = m;
+    return m;
+  }
+
+  // A transport master from src to dst of lt days over the whole horizon, in
+  // front of both shops' chains.
+  int add_transport(int src, int dst, int lt) {
+    Tpm m;
+    m.dst = dst;
+    m.src = src;
+    m.nextdst = g.shm[dst].toptpm_dst;
+    m.nextsrc = g.shm[src].toptpm_src;
+    const int k = g.tpm.push_back(m);
+    g.shm[dst].toptpm_dst = k;
+    g.shm[src].toptpm_src = k;
+    Tpm2 r;
+    r.tpm = k;
+    r.bgn = 0;
+    r.end = g.endtd;
+    r.trlt = lt;
+    r.trlt_clm = 1;
+    g.tpm[k].toptpm2 = g.tpm2.push_back(r);
+    return k;
   }
 
   // A transport period row from F to U, appended in start-day order.
@@ -337,25 +365,8 @@ TEST_F(TransportWorld, MasterOfThePairAmongOthersOfBothShops) {
   const int x = add_shop("X", 2, 1);
   const int v = add_shop("V", 2, 1);
   add_tpm2(0, g.endtd, 2);  // F->U
-  auto other = [&](int dst, int src, int lt) {
-    Tpm m;
-    m.dst = dst;
-    m.src = src;
-    m.nextdst = g.shm[dst].toptpm_dst;
-    m.nextsrc = g.shm[src].toptpm_src;
-    const int k = g.tpm.push_back(m);
-    g.shm[dst].toptpm_dst = k;
-    g.shm[src].toptpm_src = k;
-    Tpm2 r;
-    r.tpm = k;
-    r.bgn = 0;
-    r.end = g.endtd;
-    r.trlt = lt;
-    r.trlt_clm = 1;
-    g.tpm[k].toptpm2 = g.tpm2.push_back(r);
-  };
-  other(x, kF, 7);
-  other(kU, v, 9);
+  add_transport(kF, x, 7);
+  add_transport(v, kU, 9);
   const int move = add_move(jan(20));
   ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
   EXPECT_EQ(g.drp2[move].oday, jan(16));
@@ -366,18 +377,7 @@ TEST_F(TransportWorld, MasterOfThePairAmongOthersOfBothShops) {
 // last along F's chain (the first linked, two days) is taken either way.
 TEST_F(TransportWorld, RoutesBuiltAheadDateAsBuiltInTurn) {
   add_tpm2(0, g.endtd, 2);
-  Tpm later;
-  later.dst = kU;
-  later.src = kF;
-  later.nextsrc = g.shm[kF].toptpm_src;
-  const int k = g.tpm.push_back(later);
-  g.shm[kF].toptpm_src = k;
-  Tpm2 r;
-  r.tpm = k;
-  r.end = g.endtd;
-  r.trlt = 3;
-  r.trlt_clm = 1;
-  g.tpm[k].toptpm2 = g.tpm2.push_back(r);
+  add_transport(kF, kU, 3);
   const int move = add_move(jan(20));
   zfPrepareTransportRoutes(g);
   zfAwaitTransportRoutes();
@@ -397,30 +397,8 @@ TEST_F(TransportWorld, MovesToSeveralUseShopsTakeTheirOwnTransport) {
   add_tpm2(0, g.endtd, 2);  // F->U
   auto master_to = [&](const char* code, int lt) {
     const int shop = add_shop(code, 2, 1);
-    Tsh t;
-    t.itm = kA;
-    t.shm = shop;
-    const int itsh = g.tsh.push_back(t);
-    Dlm d;
-    d.itm = kA;
-    d.fsh = ifsh;
-    d.tsh = itsh;
-    d.nextfsh = g.fsh[ifsh].topdlm;
-    const int m = g.dlm.push_back(d);
-    g.fsh[ifsh].topdlm = g.tsh[itsh].topdlm = m;
-    Tpm p;
-    p.dst = shop;
-    p.src = kF;
-    p.nextsrc = g.shm[kF].toptpm_src;
-    const int k = g.tpm.push_back(p);
-    g.shm[kF].toptpm_src = k;
-    Tpm2 r;
-    r.tpm = k;
-    r.end = g.endtd;
-    r.trlt = lt;
-    r.trlt_clm = 1;
-    g.tpm[k].toptpm2 = g.tpm2.push_back(r);
-    return m;
+    add_transport(kF, shop, lt);
+    return add_master(shop);
   };
   const int to_v = master_to("V", 1);
   const int to_w = master_to("W", 3);
