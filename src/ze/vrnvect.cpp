@@ -34,7 +34,10 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -346,12 +349,62 @@ void* room_for_heap_table(size_t bytes, size_t* room) {
   return rooms().open(bytes, room);
 }
 
+// The heap on huge pages too: the run fills its small tables and the key
+// blocks of its indexes from the heap, tens of megabytes on a large world,
+// and one fault per 2 MB costs far less than one per 4 KB. The heap's end is
+// looked at after each heap table grows; what it grew by since is marked
+// before the table's new records are written (what another allocation
+// wrote meanwhile keeps its small pages).
+#if defined(__GLIBC__)
+std::atomic<uintptr_t> heap_marked_end{0};
+
+void mark_heap_growth() {
+  const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0)) & ~uintptr_t{4095};
+  uintptr_t from = heap_marked_end.load(std::memory_order_relaxed);
+  if (end <= from || !heap_marked_end.compare_exchange_strong(from, end)) return;
+  if (from == 0) return;  // the first look only takes the end: the heap before it is in use
+  madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
+}
+#else
+void mark_heap_growth() {}
+#endif
+
+// The heap's fresh pages are made present ahead of its allocations, as a
+// mapped table's are: the heap fills upwards from its top, and the end of
+// the highest block a heap table got is where the next blocks come.
+std::atomic<uintptr_t> heap_high{0};
+std::atomic<uintptr_t> heap_warmed{0};
+constexpr uintptr_t kHeapWarmAhead = uintptr_t{8} << 20;
+
+void warm_heap_after(const void* p, size_t bytes) {
+  const uintptr_t end = heap_marked_end.load(std::memory_order_relaxed);
+  const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+  if (p == nullptr || at >= end) return;  // not a block of the marked heap
+  const uintptr_t top = at + bytes;
+  uintptr_t high = heap_high.load(std::memory_order_relaxed);
+  while (top > high && !heap_high.compare_exchange_weak(high, top)) {
+  }
+  if (top <= high) return;
+  const uintptr_t to = huge_pages_down(std::min(top + kHeapWarmAhead, end));
+  uintptr_t warmed = heap_warmed.load(std::memory_order_relaxed);
+  const uintptr_t from = std::max(warmed, huge_pages_up(top));
+  if (from >= to || !heap_warmed.compare_exchange_strong(warmed, to)) return;
+  page_warmers().warm(reinterpret_cast<char*>(from), to - from, true);
+}
+
+void* grow_heap_array(void* old, size_t old_bytes, size_t bytes) {
+  void* p = old_bytes > 0 ? std::realloc(old, bytes) : std::malloc(bytes);
+  mark_heap_growth();
+  warm_heap_after(p, bytes);
+  return p;
+}
+
 // The array of old_bytes (0: none) grown to bytes, contents kept; null when
 // no room was found (the old array is then unchanged).
 void* grow_array(void* old, size_t old_bytes, size_t bytes) {
   if (!is_mapped(bytes)) {
     if (2 * bytes >= kMappedBytes) prepared_rooms().prime();
-    return old_bytes > 0 ? std::realloc(old, bytes) : std::malloc(bytes);
+    return grow_heap_array(old, old_bytes, bytes);
   }
   const bool was_mapped = old_bytes > 0 && is_mapped(old_bytes);
   const size_t old_room = was_mapped ? rooms().room_of(old) : 0;
@@ -538,9 +591,13 @@ void vrnvect_prepare_heap() {
 #ifdef ZMRP_MAPPED_TABLES
   if (address_space_limited()) return;  // the heap keeps to what it holds
 #endif
+  mallopt(M_ARENA_MAX, 1);  // one heap: the helpers' blocks come from its warmed pages too
   mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest the allocator takes
   mallopt(M_TOP_PAD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#ifdef ZMRP_MAPPED_TABLES
+  mark_heap_growth();
+#endif
 #endif
 }
 

@@ -47,9 +47,11 @@ void* vrnvect_map_store(size_t bytes, bool present);
 void vrnvect_unmap_store(void* p, size_t bytes);
 
 // Sets the heap up for a run, once, before the first table grows: it grows
-// and shrinks by large steps, and every block smaller than a mapped table
-// comes from it. Each change of the address space waits for the pages the
-// warming threads are making present at that moment, so the run makes few.
+// and shrinks by large steps, every block smaller than a mapped table comes
+// from it (the helper threads' too), and what it grows by is on huge pages,
+// made present ahead of the heap tables as a mapped table's pages are. Each
+// change of the address space waits for the pages the warming threads are
+// making present at that moment, so the run makes few.
 void vrnvect_prepare_heap();
 
 template <class T>

@@ -8,7 +8,12 @@
 #include <string>
 
 #if defined(__linux__)
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
 #endif
 
 #include "testutil.h"
@@ -149,6 +154,59 @@ TEST(Table, TablesGrowUnderAnAddressSpaceLimit) {
     std::exit(0);
   };
   EXPECT_EXIT(grow_tables_under_limit(), testing::ExitedWithCode(0), "");
+}
+
+// The heap that small tables grow into is marked for huge pages, and its
+// pages just beyond the highest table are made present ahead of the next
+// blocks. Run in a child process of its own (the heap is the process's).
+TEST(Table, HeapGrownForTablesIsOnHugePagesAndWarmedAhead) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto grow_heap_tables = [] {
+    vrnvect_prepare_heap();
+    const uintptr_t heap_end_before = reinterpret_cast<uintptr_t>(sbrk(0));
+    constexpr int kTables = 48;  // 1 MB each on the heap: the heap has to grow
+    static Vrnvect<int64_t> t[kTables];
+    uintptr_t top = 0;
+    for (Vrnvect<int64_t>& table : t) {
+      for (int i = 0; i < 100'000; ++i) {
+        if (table.push_back(i) != i) std::exit(1);
+      }
+      top = std::max(top, reinterpret_cast<uintptr_t>(table.v + table.cap));
+    }
+    if (reinterpret_cast<uintptr_t>(sbrk(0)) <= heap_end_before) std::exit(2);
+    // /proc/self/smaps: a mapping above the old heap end carries "hg".
+    std::ifstream smaps("/proc/self/smaps");
+    bool marked = false;
+    uintptr_t from = 0;
+    uintptr_t to = 0;
+    for (std::string line; std::getline(smaps, line);) {
+      uintptr_t a = 0;
+      uintptr_t b = 0;
+      if (std::sscanf(line.c_str(), "%lx-%lx ", &a, &b) == 2 && line.find(' ') > line.find('-')) {
+        from = a;  // a mapping's first line: its address range
+        to = b;
+        continue;
+      }
+      if (line.rfind("VmFlags:", 0) == 0 && to > heap_end_before && from < top &&
+          line.find(" hg") != std::string::npos) {
+        marked = true;
+      }
+    }
+    if (!marked) std::exit(3);
+    // The first whole huge page beyond the highest table becomes present.
+    constexpr uintptr_t kHuge = uintptr_t{1} << 21;
+    const uintptr_t ahead = (top + kHuge - 1) & ~(kHuge - 1);
+    if (ahead + kHuge > reinterpret_cast<uintptr_t>(sbrk(0))) std::exit(0);  // heap ends there
+    unsigned char present = 0;
+    for (int tries = 0; tries < 500; ++tries) {
+      if (mincore(reinterpret_cast<void*>(ahead), 4096, &present) == 0 && (present & 1) != 0) {
+        std::exit(0);
+      }
+      usleep(10'000);
+    }
+    std::exit(4);
+  };
+  EXPECT_EXIT(grow_heap_tables(), testing::ExitedWithCode(0), "");
 }
 #endif
 
