@@ -134,6 +134,23 @@ struct Vrnvect {
     return cap;
   }
 
+  // Makes room for count records without adding any or warming that room:
+  // for a table that may grow that far but seldom does, and must not move or
+  // fail once it runs (its appends warm ahead of them as usual). Returns the
+  // capacity, or -1.
+  int reserve_cold(int count) {
+    if (count > cap) {
+      void* p = v;
+      int c = expand_com(&p, cap, count - 1, static_cast<int>(sizeof(T)), "vrnvect::reserve()");
+      if (c < 0) return -1;
+      if (p != v) warmed = std::min(warmed, static_cast<size_t>(cap) * sizeof(T));
+      v = static_cast<T*>(p);
+      cap = c;
+      ahead = std::min(ahead, n);
+    }
+    return cap;
+  }
+
   bool valid(int i) const { return i >= 0 && i < n; }
 
   void release();

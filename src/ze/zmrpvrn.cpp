@@ -1,6 +1,7 @@
 // Diagnostics: log, error file, debug flags, traces and CHK reports.
 #include "ze/zmrpvrn.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,8 @@ namespace {
 std::string log_name;  // empty: the log goes to standard output
 bool log_opened_before = false;
 bool err_written_before = false;
-int chk_count = 0;
+// Read by a helper that orders the items while the run's thread may report.
+std::atomic<int> chk_count{0};
 int budget_generation = 0;
 thread_local bool dry_run = false;  // a ZDryRun lives on this thread
 
@@ -199,7 +201,7 @@ int zchkf(int kind, double x, double y, double z, const char* file, int line) {
   return 1;
 }
 
-int zvrn_chkcount() { return chk_count; }
+int zvrn_chkcount() { return chk_count.load(std::memory_order_relaxed); }
 
 bool ZBudget::take() {
   zvrn_dry_hit();

@@ -2,13 +2,17 @@
 // depth-first search) and the walk over the ready heap. Owns the walk copy of
 // the network (each node's children in one contiguous run, so the hot loops
 // read memory in order instead of following edge links), the visit states,
-// the parent counters of the nodes and the ready heap.
+// the parent counters of the nodes, the ready heap, the walk's helper thread
+// and the check beside it.
 #include "zg/zgexec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
+#include "ze/zhelpers.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 #include "ze/zsortdt.h"
@@ -234,14 +238,17 @@ void clear_counts() {
 // Appends node x to the run order.
 inline void run_next(int x) { zg.worder.v[zg.worder.n++] = x; }
 
-// The order in which the walk runs the nodes from startnod, into zg.worder
-// (the node functions never change the network, so the order does not depend
-// on what they compute). Ready nodes wait in the heap; a single newly ready
-// child at the same item and shop runs next, so a straight chain of steps runs
-// as a unit. Returns the number of nodes, or -1 when a table cannot grow;
-// *childless is set when a node without children other than the global end
-// was met.
-int walk_order(int startnod, bool* childless) {
+// How far a walk on a helper thread has come, for the run's thread that runs
+// the nodes behind it. What each side writes has a cache line of its own.
+struct WalkProgress {
+  alignas(64) std::atomic<int32_t> written{0};  // run-order entries written and readable
+  std::atomic<bool> ended{false};               // the walk is over: written is final
+  alignas(64) std::atomic<bool> stop{false};    // the run's thread gives the walk up
+};
+
+// Makes the run order's room and puts startnod alone in the ready heap.
+// Returns 0, or -1 when a table cannot be had.
+int start_walk(int startnod) {
   const int nnod = zg.snod.n;
   if (zg.worder.resize(nnod) < 0) return -1;
   zg.worder.n = 0;
@@ -252,6 +259,18 @@ int walk_order(int startnod, bool* childless) {
   cxheap_clear(zg.zgheap);
   if (ready_push(startnod) < 0) return -1;
   zg.visitf[startnod] = kVisitQueued;
+  return 0;
+}
+
+// The walk from the node start_walk queued, into zg.worder (the node
+// functions never change the network, so the order does not depend on what
+// they compute). Ready nodes wait in the heap; a single newly ready child at
+// the same item and shop runs next, so a straight chain of steps runs as a
+// unit. With progress, the entries are made readable as they are written, and
+// the walk gives up when told to. Returns the number of nodes, or -1 when a
+// table cannot grow or the walk gave up; *childless is set when a node without
+// children other than the global end was met.
+int walk_on(bool* childless, WalkProgress* progress) {
   *childless = false;
   while (!cxheap_empty(zg.zgheap)) {
     int x = ready_pop();
@@ -277,8 +296,19 @@ int walk_order(int startnod, bool* childless) {
       if (push_ready_children(x) < 0) return -1;
       break;
     }
+    if (progress != nullptr) {
+      progress->written.store(zg.worder.n, std::memory_order_release);
+      if (progress->stop.load(std::memory_order_relaxed)) return -1;
+    }
   }
   return zg.worder.n;
+}
+
+// The order in which the walk runs the nodes from startnod, into zg.worder.
+// Returns as walk_on.
+int walk_order(int startnod, bool* childless) {
+  if (start_walk(startnod) < 0) return -1;
+  return walk_on(childless, nullptr);
 }
 
 inline void fetch_item(const G& g, int item) {
@@ -290,25 +320,159 @@ inline void fetch_first_fsh(const G& g, int item) {
   if (g.fsh.valid(f)) __builtin_prefetch(&g.fsh.v[f]);
 }
 
+// Loads, while the nodes before it run, what the node a few runs ahead in
+// the order (of count entries) starts from: its record, and most node
+// functions start from the node's item and its first supply-shop info: those
+// of a node half as far on, once its record is at hand, and the info of a
+// node nearer still, once its item is.
+inline void fetch_for_run(const G& g, const int32_t* order, int i, int count) {
+  constexpr int kAhead = 8;
+  if (i + kAhead < count) __builtin_prefetch(&zg.snod[order[i + kAhead]]);
+  if (i + kAhead / 2 < count) fetch_item(g, zg.snod[order[i + kAhead / 2]].ptm);
+  if (i + kAhead / 4 < count) fetch_first_fsh(g, zg.snod[order[i + kAhead / 4]].ptm);
+}
+
 // Runs the first count nodes of the run order; stops at the first negative
 // code. Returns the code of the last node run.
 int run_in_order(G& g, int count, int tdbgn, int tdend, ZgRunner run, void* ctx) {
-  // The record of a node a few runs ahead is loaded while the nodes before it run.
-  constexpr int kAhead = 8;
   const int32_t* order = zg.worder.v;
   int rc = 0;
   for (int i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&zg.snod[order[i + kAhead]]);
-    // Most node functions start from the node's item and its first
-    // supply-shop info: those of a node half as far on, once its record is
-    // at hand, and the info of a node nearer still, once its item is.
-    if (i + kAhead / 2 < count) fetch_item(g, zg.snod[order[i + kAhead / 2]].ptm);
-    if (i + kAhead / 4 < count) fetch_first_fsh(g, zg.snod[order[i + kAhead / 4]].ptm);
+    fetch_for_run(g, order, i, count);
     rc = run(g, order[i], tdbgn, tdend, ctx);
     if (rc < 0) break;
   }
   if (DBG[13]) zlog("exec_go:rc(%d)\n", rc);
   return rc;
+}
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// The run-order entries written once entry i is, or all of them when the
+// walk ended before it.
+int wait_for_entries(const WalkProgress& walk, int i) {
+  constexpr unsigned kSpins = 256;  // then the thread gives its processor up while it waits
+  for (unsigned spins = 0;; ++spins) {
+    const bool ended = walk.ended.load(std::memory_order_acquire);
+    const int written = walk.written.load(std::memory_order_acquire);
+    if (written > i || ended) return written;
+    if (spins < kSpins) {
+      cpu_relax();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+// Runs the nodes of the run order as a walk on a helper writes it, as
+// run_in_order runs the whole order; *ran receives the number of nodes run.
+int run_behind_walk(G& g, const WalkProgress& walk, int tdbgn, int tdend, ZgRunner run, void* ctx,
+                    int* ran) {
+  const int32_t* order = zg.worder.v;
+  int known = 0;  // entries known to be written
+  int rc = 0;
+  int i = 0;
+  for (;; ++i) {
+    if (i >= known) {
+      known = wait_for_entries(walk, i);
+      if (i >= known) break;
+    }
+    fetch_for_run(g, order, i, known);
+    rc = run(g, order[i], tdbgn, tdend, ctx);
+    if (rc < 0) {
+      ++i;
+      break;
+    }
+  }
+  *ran = i;
+  return rc;
+}
+
+// Whether the walk with every parent edge counted runs every node and meets
+// no node without children but the global end, as that walk itself tells at
+// its end. A walk runs exactly the nodes whose parents all ran (the start
+// first), whatever order it runs them in; so a plain first-in first-out walk
+// over a copy of the parent counts (zg.wcheck, taken before the ordered walk
+// started), much faster than the ordered walk, finds the same.
+bool walk_reaches_every_node(int startnod) {
+  const int nnod = zg.snod.n;
+  ZgCheckNod* nod = zg.wcheck.v;
+  const int32_t* kid = zg.wkid.v;
+  int32_t* queue = zg.wqueue.v;
+  int head = 0;
+  int tail = 0;
+  queue[tail++] = startnod;
+  while (head < tail) {
+    const int x = queue[head++];
+    const int first = nod[x].first;
+    const int end = nod[x + 1].first;
+    if (first == end && zg.snod[x].type != zgtype_int(ZgType::DAEND)) return false;
+    for (int k = first; k < end; ++k) {
+      const int c = kid[k];
+      if (--nod[c].left == 0 && c != startnod) queue[tail++] = c;
+    }
+  }
+  return head == nnod;
+}
+
+// Readies the tables of a walk on a helper and of the check beside it: the
+// copy of the parent counts, the check's queue, the run order and a ready
+// heap with room for every node, so that the walk never grows a table (and
+// so never reports). False when a table cannot be had; nothing is reported.
+bool prepare_walk_ahead(int startnod) {
+  const int nnod = zg.snod.n;
+  bool ready = false;
+  zvrn_dry_run([&] {
+    if (zg.wcheck.resize(nnod + 1) < 0 || zg.wqueue.reserve(nnod) < 0) return;
+    if (zg.zgheap.a.reserve_cold(nnod + 1) < 0 || zg.zgheapkey.reserve_cold(nnod + 1) < 0) return;
+    if (start_walk(startnod) < 0) return;
+    ready = true;
+  });
+  if (!ready) return false;
+  for (int n = 0; n <= nnod; ++n)
+    zg.wcheck.v[n] = ZgCheckNod{zg.wnod.v[n].first, zg.wnod.v[n].oynum};
+  return true;
+}
+
+enum class WalkAhead {
+  kNotTried,     // the walk runs as before
+  kRan,          // the nodes ran behind the walk on a helper
+  kNeedsSearch,  // the walk would not run every node: the parent count must search
+};
+
+// The walk of the run order on a helper thread while this thread checks that
+// it will run every node, and then runs the nodes behind it. *rc receives the
+// code of the last node run.
+WalkAhead run_behind_walk_on_helper(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx, int* rc) {
+  if (zhelper_threads() == 0 || !prepare_walk_ahead(zg.nDABGN)) return WalkAhead::kNotTried;
+  WalkProgress progress;
+  ZAheadThread walker;
+  struct StopAndJoin {
+    WalkProgress& progress;
+    ZAheadThread& walker;
+    ~StopAndJoin() {
+      progress.stop.store(true, std::memory_order_relaxed);
+      walker.await();
+    }
+  } joined{progress, walker};
+  const bool started = walker.start([&progress] {
+    bool childless = false;
+    walk_on(&childless, &progress);
+    progress.ended.store(true, std::memory_order_release);
+  });
+  if (!started) return WalkAhead::kNotTried;
+  if (!walk_reaches_every_node(zg.nDABGN)) return WalkAhead::kNeedsSearch;
+  int ran = 0;
+  *rc = run_behind_walk(g, progress, tdbgn, tdend, run, ctx, &ran);
+  if (*rc >= 0 && ran != zg.snod.n) {  // the checked walk ended short: it gave up
+    CHK(0, 0, ran, zg.snod.n);
+    *rc = -1;
+  }
+  return WalkAhead::kRan;
 }
 
 int call_node(G& g, int inod, int tdbgn, int tdend, void*) {
@@ -336,6 +500,8 @@ void zgexec_reserve(int nodes, int edges) {
     reserve_large(zg.wnod, nodes + 1);
     reserve_large(zg.visitf, nodes);
     reserve_large(zg.worder, nodes);
+    reserve_large(zg.wcheck, nodes + 1);
+    reserve_large(zg.wqueue, nodes);
   }
   if (edges > 0) reserve_large(zg.wkid, edges);
 }
@@ -394,10 +560,17 @@ int zgexec_regen_with(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx) {
   // node is reachable from the start and no edge closes a loop, so the parent
   // count would count exactly these edges and mark none: its search is needed
   // only when the walk stops short, meets a node without children (reported
-  // by the search), or the search is traced.
+  // by the search), or the search is traced. Untraced, that walk runs on a
+  // helper while this thread checks it, then runs the nodes behind it.
+  WalkAhead ahead = WalkAhead::kNotTried;
+  if (rc >= 0 && DBG[13] == 0) ahead = run_behind_walk_on_helper(g, tdbgn, tdend, run, ctx, &rc);
+  if (ahead == WalkAhead::kRan) {
+    Dpclose();
+    return rc;
+  }
   int count = -1;
   bool childless = false;
-  if (rc >= 0 && DBG[13] <= 1) {
+  if (rc >= 0 && ahead == WalkAhead::kNotTried && DBG[13] <= 1) {
     count = walk_order(zg.nDABGN, &childless);
     if (count < 0) rc = -1;
   }

@@ -8,9 +8,12 @@
 // and shop runs at once, so a straight chain of steps runs as a unit.
 //
 // The order of the walk does not depend on what the nodes compute, so it is
-// found in full before the first node runs. In a network without loops whose
-// nodes the start reaches, the parent count counts every parent edge; the walk
-// then tries those counts first and needs the search only when it stops short.
+// found apart from running them. In a network without loops whose nodes the
+// start reaches, the parent count counts every parent edge; the walk then
+// tries those counts first and needs the search only when it stops short.
+// Untraced, that walk runs on a helper thread while the run's thread checks,
+// with a plain walk over copies of the counts, that it will not stop short;
+// the nodes then run behind the helper's walk as it writes the order.
 #pragma once
 
 struct G;

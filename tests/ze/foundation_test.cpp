@@ -156,6 +156,7 @@ TEST(Table, TablesGrowUnderAnAddressSpaceLimit) {
   EXPECT_EXIT(grow_tables_under_limit(), testing::ExitedWithCode(0), "");
 }
 
+#if !defined(__SANITIZE_THREAD__)  // the sanitizers keep blocks of their own, not on the heap
 // The heap that small tables grow into is marked for huge pages, and its
 // pages just beyond the highest table are made present ahead of the next
 // blocks. Run in a child process of its own (the heap is the process's).
@@ -208,6 +209,7 @@ TEST(Table, HeapGrownForTablesIsOnHugePagesAndWarmedAhead) {
   };
   EXPECT_EXIT(grow_heap_tables(), testing::ExitedWithCode(0), "");
 }
+#endif
 #endif
 
 TEST(Hash, GrowsAtTheThirdKeyAndKeepsEveryKey) {

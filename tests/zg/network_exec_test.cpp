@@ -297,3 +297,71 @@ TEST_F(NetworkTest, WalkIsTheSameWithTheParentCountTraced) {
   EXPECT_EQ(static_cast<int>(plain.nodes.size()), zg.snod.n);
   EXPECT_EQ(plain.nodes, traced.nodes);
 }
+
+// Untraced, the walk runs on a helper thread and the nodes run behind it,
+// once a check has found that it will run every node; with the first walk
+// alone traced (DBG[13] = 1) it runs before the first node. Both run the same
+// nodes in the same order, stop at the same failing node, and report the
+// same: in a network of some nine thousand nodes, in one whose start node also
+// has a parent edge (a loop through the start that the full count never
+// waits for), and in one with a node the start does not reach.
+TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
+  static char codes[400][8];
+  const int f = w.shop("F");
+  const int u = w.shop("U");
+  int prev = -1;
+  for (int i = 0; i < 400; ++i) {
+    std::snprintf(codes[i], sizeof codes[i], "I%d", i);
+    const int it = w.item(codes[i], (i * 7) % 13);
+    w.fsh(it, i % 3 == 0 ? u : f);
+    if (i % 2 == 0) w.tsh(it, u);
+    if (prev >= 0 && i % 5 != 0) w.bom(prev, it);
+    prev = it;
+  }
+  ASSERT_EQ(zgmake(w.g), 0);
+  struct Run {
+    Recorder r;
+    int rc = 0;
+    int loops = 0;
+    size_t reported = 0;  // bytes the run added to the error file
+  };
+  auto run = [&](int trace, int fail_at) {
+    Run out;
+    out.r.fail_at = fail_at;
+    const size_t before = read_file(dir.path() / "ZMRPERR.TXT").size();
+    DBG[13] = trace;
+    out.rc = zgexec_regen_with(w.g, 0, 9999, record, &out.r);
+    DBG[13] = 0;
+    for (int e = 0; e < zg.sedg.n; ++e) out.loops += zg.sedg[e].loop;
+    out.reported = read_file(dir.path() / "ZMRPERR.TXT").size() - before;
+    return out;
+  };
+  auto expect_same = [&](const char* what, int fail_at) {
+    SCOPED_TRACE(what);
+    const Run alone = run(1, fail_at);
+    const Run ahead = run(0, fail_at);
+    EXPECT_EQ(ahead.rc, alone.rc);
+    EXPECT_EQ(ahead.r.nodes, alone.r.nodes);
+    EXPECT_EQ(ahead.loops, alone.loops);
+    EXPECT_EQ(ahead.reported, alone.reported);
+    return alone;
+  };
+  const Run plain = expect_same("plain", -1);
+  ASSERT_EQ(static_cast<int>(plain.r.nodes.size()), zg.snod.n);
+  ASSERT_GT(zg.snod.n, 8'000);
+  EXPECT_EQ(plain.reported, 0u);
+  const int early = plain.r.nodes[plain.r.nodes.size() / 10];
+  EXPECT_EQ(expect_same("failing early", early).rc, -7);
+
+  ASSERT_GT(zgadd_edg(w.g, zg.ptm[prev].DPEND2, zg.nDABGN), 0);
+  const Run into_start = expect_same("an edge into the start", -1);
+  EXPECT_EQ(into_start.loops, 0);  // the full count ran every node: no search
+  EXPECT_EQ(static_cast<int>(into_start.r.nodes.size()), zg.snod.n);
+
+  const int orphan = zgadd_nod(w.g, ZgType::DSBGN, 0, -1);
+  ASSERT_GT(zgadd_edg(w.g, orphan, zg.ptm[0].DUEND), 0);
+  ASSERT_GT(zgadd_edg(w.g, orphan, zg.nDAEND), 0);
+  const Run unreached = expect_same("a node the start does not reach", -1);
+  EXPECT_EQ(static_cast<int>(unreached.r.nodes.size()), zg.snod.n - 1);
+  EXPECT_GT(unreached.loops, 0);  // the search marked the edge into the start
+}
