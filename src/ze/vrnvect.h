@@ -109,6 +109,23 @@ struct Vrnvect {
     return cap;
   }
 
+  // Makes room for count records and sets n to count, leaving the records
+  // beyond the old n unset: for a table whose every record is written next.
+  // Returns the capacity, or -1.
+  int resize_for_overwrite(int count) {
+    if (count < 0) return -1;
+    void* p = v;
+    int c = expand_com(&p, cap, count, static_cast<int>(sizeof(T)), "vrnvect::resize()");
+    if (c < 0) return -1;
+    if (p != v) warmed = 0;
+    v = static_cast<T*>(p);
+    cap = c;
+    n = count;
+    ahead = n;
+    used = true;
+    return cap;
+  }
+
   // As resize, then sets every record from index 0 to value.
   int resize_fill(int count, const T& value) {
     int c = resize(count);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "ze/zhelpers.h"
 #include "ze/zmrp.h"
@@ -193,39 +194,79 @@ void fetch_children(int n) {
   }
 }
 
+// The walk copy is made in blocks of nodes, side by side on a few threads
+// for a large network: each node's child and parent edges are counted along
+// its own edge lists, the blocks' child slots are summed, and each node's
+// slots are filled along its child-edge list again.
+int block_nodes() { return std::max(1, zgexecSizes().copy_block_nodes); }
+
+int copy_blocks(int nnod) { return (nnod + block_nodes() - 1) / block_nodes(); }
+
+// Block b: each node's item and shop, its child slots (in first, for now) and
+// its parent edges; the loop marks of its child edges cleared. Returns the
+// block's child slots.
+int64_t count_block(int b, int nnod) {
+  ZgWalkNod* wn = zg.wnod.v;
+  const int end = std::min(nnod, (b + 1) * block_nodes());
+  int64_t slots = 0;
+  for (int n = b * block_nodes(); n < end; ++n) {
+    const ZgNod& nod = zg.snod[n];
+    int kids = 0;
+    for (int e = nod.edgko; e != -1; e = zg.sedg[e].nextko) {
+      ZgEdg& edg = zg.sedg[e];
+      if (edg.loop != 0) edg.loop = 0;
+      ++kids;
+    }
+    int parents = 0;
+    for (int e = nod.edgoya; e != -1; e = zg.sedg[e].nextoya) ++parents;
+    wn[n] = ZgWalkNod{kids, parents, nod.ptm, nod.shp};
+    slots += kids;
+  }
+  return slots;
+}
+
+// Block b, whose slots start at `at`: each node's first slot, and its
+// children in the order of its child-edge list; with `check`, the check's
+// copy of the node too.
+void fill_block(int b, int nnod, int at, bool check) {
+  ZgWalkNod* wn = zg.wnod.v;
+  int32_t* kid = zg.wkid.v;
+  const int end = std::min(nnod, (b + 1) * block_nodes());
+  for (int n = b * block_nodes(); n < end; ++n) {
+    wn[n].first = at;
+    if (check) zg.wcheck.v[n] = ZgCheckNod{at, wn[n].oynum};
+    for (int e = zg.snod[n].edgko; e != -1; e = zg.sedg[e].nextko) kid[at++] = zg.sedg[e].nodko;
+  }
+}
+
 // Makes the walk copy of the network (child slots in the order of each node's
 // child-edge list, newest edge first), clears the visit states and the loop
 // marks of the edges, and sets each node's parent count to its number of
-// parent edges. Returns 0, or -1 when a table cannot be had.
-int make_walk_copy() {
+// parent edges; with `check`, fills the check's copy of the nodes (its room
+// made ready) too. Returns 0, or -1 when a table cannot be had.
+int make_walk_copy(bool check) {
   const int nnod = zg.snod.n;
   const int nedg = zg.sedg.n;
   // Tables of the standard growth: a large one gets pages of its own.
-  if (zg.wnod.resize(nnod + 1) < 0 || zg.wkid.resize(nedg) < 0) return -1;
+  if (zg.wnod.resize_for_overwrite(nnod + 1) < 0 || zg.wkid.resize_for_overwrite(nedg) < 0) {
+    return -1;
+  }
   if (zg.visitf.resize_fill(nnod, kVisitNew) < 0) return -1;
-  ZgWalkNod* wn = zg.wnod.v;
-  for (int n = 0; n < nnod; ++n) {
-    const ZgNod& nod = zg.snod[n];
-    wn[n] = ZgWalkNod{0, 0, nod.ptm, nod.shp};
+  const int blocks = copy_blocks(nnod);
+  std::vector<int64_t> starts(static_cast<size_t>(blocks) + 1, 0);
+  const unsigned helpers = blocks > 1 ? zhelper_threads() : 0;
+  zrun_spread(blocks, helpers,
+              [&](size_t b) { starts[b + 1] = count_block(static_cast<int>(b), nnod); });
+  for (int b = 0; b < blocks; ++b) starts[b + 1] += starts[b];
+  if (starts[blocks] != nedg) {  // edge lists that do not hold every edge once
+    CHK(0, 0, starts[blocks], nedg);
+    return -1;
   }
-  wn[nnod] = ZgWalkNod{0, 0, -1, -1};
-  // A node's list holds its edges from the newest down: counting the edges per
-  // parent, then placing them in ascending edge order from the end of each
-  // parent's range, gives the list order.
-  for (int e = 0; e < nedg; ++e) {
-    ZgEdg& edg = zg.sedg[e];
-    if (edg.loop != 0) edg.loop = 0;
-    ++wn[edg.nodoya].first;
-    ++wn[edg.nodko].oynum;
-  }
-  for (int n = 0, sum = 0; n <= nnod; ++n) {
-    sum += wn[n].first;
-    wn[n].first = sum;
-  }
-  for (int e = 0; e < nedg; ++e) {
-    const ZgEdg& edg = zg.sedg[e];
-    zg.wkid[--wn[edg.nodoya].first] = edg.nodko;
-  }
+  zrun_spread(blocks, helpers, [&](size_t b) {
+    fill_block(static_cast<int>(b), nnod, static_cast<int>(starts[b]), check);
+  });
+  zg.wnod.v[nnod] = ZgWalkNod{nedg, 0, -1, -1};
+  if (check) zg.wcheck.v[nnod] = ZgCheckNod{nedg, 0};
   return 0;
 }
 
@@ -419,23 +460,19 @@ bool walk_reaches_every_node(int startnod) {
   return head == nnod;
 }
 
-// Readies the tables of a walk on a helper and of the check beside it: the
-// copy of the parent counts, the check's queue, the run order and a ready
-// heap with room for every node, so that the walk never grows a table (and
-// so never reports). False when a table cannot be had; nothing is reported.
-bool prepare_walk_ahead(int startnod) {
+// Readies the tables of a walk on a helper and of the check beside it, before
+// the walk copy (which fills the check's copy of the counts): the check's
+// nodes and queue, and a ready heap with room for every node, so that the walk
+// never grows a table (and so never reports). False when a table cannot be
+// had; nothing is reported.
+bool room_for_walk_ahead() {
   const int nnod = zg.snod.n;
   bool ready = false;
   zvrn_dry_run([&] {
-    if (zg.wcheck.resize(nnod + 1) < 0 || zg.wqueue.reserve(nnod) < 0) return;
-    if (zg.zgheap.a.reserve_cold(nnod + 1) < 0 || zg.zgheapkey.reserve_cold(nnod + 1) < 0) return;
-    if (start_walk(startnod) < 0) return;
-    ready = true;
+    ready = zg.wcheck.resize_for_overwrite(nnod + 1) >= 0 && zg.wqueue.reserve(nnod) >= 0 &&
+            zg.zgheap.a.reserve_cold(nnod + 1) >= 0 && zg.zgheapkey.reserve_cold(nnod + 1) >= 0;
   });
-  if (!ready) return false;
-  for (int n = 0; n <= nnod; ++n)
-    zg.wcheck.v[n] = ZgCheckNod{zg.wnod.v[n].first, zg.wnod.v[n].oynum};
-  return true;
+  return ready;
 }
 
 enum class WalkAhead {
@@ -448,7 +485,9 @@ enum class WalkAhead {
 // it will run every node, and then runs the nodes behind it. *rc receives the
 // code of the last node run.
 WalkAhead run_behind_walk_on_helper(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx, int* rc) {
-  if (zhelper_threads() == 0 || !prepare_walk_ahead(zg.nDABGN)) return WalkAhead::kNotTried;
+  bool started_walk = false;
+  zvrn_dry_run([&] { started_walk = start_walk(zg.nDABGN) >= 0; });
+  if (!started_walk) return WalkAhead::kNotTried;
   WalkProgress progress;
   ZAheadThread walker;
   struct StopAndJoin {
@@ -494,6 +533,11 @@ void reserve_large(Vrnvect<T>& t, int count) {
 }
 
 }  // namespace
+
+ZgExecSizes& zgexecSizes() {
+  static ZgExecSizes sizes;
+  return sizes;
+}
 
 void zgexec_reserve(int nodes, int edges) {
   if (nodes > 0) {
@@ -555,15 +599,16 @@ int zgexec_regen_with(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx) {
   if (DBG[13]) zlog("zgexec_regen:\n");
   if (zg.snod.n < 1 || zg.snod.n > zg.snod.max) CHK(1, 1, zg.snod.n, zg.snod.max);
   if (!CHK_RANGE(0, 0, zg.nDABGN, zg.snod.n)) return -1;
-  int rc = make_walk_copy();
   // When the walk with every parent edge counted reaches every node, every
   // node is reachable from the start and no edge closes a loop, so the parent
   // count would count exactly these edges and mark none: its search is needed
   // only when the walk stops short, meets a node without children (reported
   // by the search), or the search is traced. Untraced, that walk runs on a
   // helper while this thread checks it, then runs the nodes behind it.
+  const bool try_ahead = DBG[13] == 0 && zhelper_threads() > 0 && room_for_walk_ahead();
+  int rc = make_walk_copy(try_ahead);
   WalkAhead ahead = WalkAhead::kNotTried;
-  if (rc >= 0 && DBG[13] == 0) ahead = run_behind_walk_on_helper(g, tdbgn, tdend, run, ctx, &rc);
+  if (rc >= 0 && try_ahead) ahead = run_behind_walk_on_helper(g, tdbgn, tdend, run, ctx, &rc);
   if (ahead == WalkAhead::kRan) {
     Dpclose();
     return rc;

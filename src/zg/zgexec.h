@@ -18,6 +18,12 @@
 
 struct G;
 
+// Sizes of the execution; the default serves the run, tests make it small.
+struct ZgExecSizes {
+  int copy_block_nodes = 1 << 16;  // nodes of a block of the walk copy, made side by side
+};
+ZgExecSizes& zgexecSizes();
+
 // Makes room for the walk copy of a network of nodes and edges, its pages
 // warmed while the network is still being built (the copy is filled all at
 // once when the execution starts). The room only grows.

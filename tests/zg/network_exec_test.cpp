@@ -302,9 +302,9 @@ TEST_F(NetworkTest, WalkIsTheSameWithTheParentCountTraced) {
 // once a check has found that it will run every node; with the first walk
 // alone traced (DBG[13] = 1) it runs before the first node. Both run the same
 // nodes in the same order, stop at the same failing node, and report the
-// same: in a network of some nine thousand nodes, in one whose start node also
-// has a parent edge (a loop through the start that the full count never
-// waits for), and in one with a node the start does not reach.
+// same, and so does a walk copy made in blocks of 7 nodes side by side: in a network of some nine
+// thousand nodes, in one whose start node also has a parent edge (a loop through the start that the
+// full count never waits for), and in one with a node the start does not reach.
 TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
   static char codes[400][8];
   const int f = w.shop("F");
@@ -340,10 +340,16 @@ TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
     SCOPED_TRACE(what);
     const Run alone = run(1, fail_at);
     const Run ahead = run(0, fail_at);
-    EXPECT_EQ(ahead.rc, alone.rc);
-    EXPECT_EQ(ahead.r.nodes, alone.r.nodes);
-    EXPECT_EQ(ahead.loops, alone.loops);
-    EXPECT_EQ(ahead.reported, alone.reported);
+    const int block_nodes = zgexecSizes().copy_block_nodes;
+    zgexecSizes().copy_block_nodes = 7;
+    const Run blocks = run(0, fail_at);
+    zgexecSizes().copy_block_nodes = block_nodes;
+    for (const Run* other : {&ahead, &blocks}) {
+      EXPECT_EQ(other->rc, alone.rc);
+      EXPECT_EQ(other->r.nodes, alone.r.nodes);
+      EXPECT_EQ(other->loops, alone.loops);
+      EXPECT_EQ(other->reported, alone.reported);
+    }
     return alone;
   };
   const Run plain = expect_same("plain", -1);
