@@ -207,13 +207,6 @@ struct ZgWalkNod {
   int32_t shp;    // shop, as ZgNod::shp
 };
 
-// A node as the check of the walk reads it: where its child slots start, and
-// its parent edges the check has not met yet.
-struct ZgCheckNod {
-  int32_t first;
-  int32_t left;
-};
-
 // Ready-heap key of a node: the item's priority (above every priority for a
 // node without an item), then the shop. Beside it (not compared) the node's
 // first child slot, so the walk can load the children of the node it takes next.
@@ -282,8 +275,9 @@ struct Zg {
   Vrnvect<ZgReadyKey> zgheapkey;  // key of the node at each zgheap position
   // The check that the walk reaches every node, made while a helper walks,
   // on copies of its own (the walk writes the parent counts of zg.wnod).
-  Vrnvect<ZgCheckNod> wcheck;  // per node, and one more that ends the last range
-  Vrnvect<int32_t> wqueue;     // the nodes the check has reached, first reached first
+  Vrnvect<int32_t> wfirst;  // per node, and one more: where its child slots start
+  Vrnvect<int32_t> wleft;   // per node: parent edges the check has not met yet
+  Vrnvect<int32_t> wqueue;  // the nodes the check has reached, first reached first
 
   int32_t kstamp = 0;          // number of the last child query
   bool inited = false;         // catalogue filled, flags read

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -234,7 +238,10 @@ void fill_block(int b, int nnod, int at, bool check) {
   const int end = std::min(nnod, (b + 1) * block_nodes());
   for (int n = b * block_nodes(); n < end; ++n) {
     wn[n].first = at;
-    if (check) zg.wcheck.v[n] = ZgCheckNod{at, wn[n].oynum};
+    if (check) {
+      zg.wfirst.v[n] = at;
+      zg.wleft.v[n] = wn[n].oynum;
+    }
     for (int e = zg.snod[n].edgko; e != -1; e = zg.sedg[e].nextko) kid[at++] = zg.sedg[e].nodko;
   }
 }
@@ -266,7 +273,7 @@ int make_walk_copy(bool check) {
     fill_block(static_cast<int>(b), nnod, static_cast<int>(starts[b]), check);
   });
   zg.wnod.v[nnod] = ZgWalkNod{nedg, 0, -1, -1};
-  if (check) zg.wcheck.v[nnod] = ZgCheckNod{nedg, 0};
+  if (check) zg.wfirst.v[nnod] = nedg;
   return 0;
 }
 
@@ -437,11 +444,13 @@ int run_behind_walk(G& g, const WalkProgress& walk, int tdbgn, int tdend, ZgRunn
 // no node without children but the global end, as that walk itself tells at
 // its end. A walk runs exactly the nodes whose parents all ran (the start
 // first), whatever order it runs them in; so a plain first-in first-out walk
-// over a copy of the parent counts (zg.wcheck, taken before the ordered walk
-// started), much faster than the ordered walk, finds the same.
+// over copies of the slots and parent counts (zg.wfirst, zg.wleft: the ordered walk
+// writes its counts beside its slots), much faster than the ordered walk, finds
+// the same.
 bool walk_reaches_every_node(int startnod) {
   const int nnod = zg.snod.n;
-  ZgCheckNod* nod = zg.wcheck.v;
+  const int32_t* slot = zg.wfirst.v;
+  int32_t* left = zg.wleft.v;
   const int32_t* kid = zg.wkid.v;
   int32_t* queue = zg.wqueue.v;
   int head = 0;
@@ -449,16 +458,157 @@ bool walk_reaches_every_node(int startnod) {
   queue[tail++] = startnod;
   while (head < tail) {
     const int x = queue[head++];
-    const int first = nod[x].first;
-    const int end = nod[x + 1].first;
+    const int first = slot[x];
+    const int end = slot[x + 1];
     if (first == end && zg.snod[x].type != zgtype_int(ZgType::DAEND)) return false;
     for (int k = first; k < end; ++k) {
       const int c = kid[k];
-      if (--nod[c].left == 0 && c != startnod) queue[tail++] = c;
+      if (--left[c] == 0 && c != startnod) queue[tail++] = c;
     }
   }
   return head == nnod;
 }
+
+// The same check spread over this thread and a few helpers: each takes nodes
+// from a stack of its own and lowers its children's counts atomically, and a
+// thread whose stack runs dry takes nodes that the others hand to a shared
+// pool while one waits. The nodes it reaches do not depend on who takes
+// which, so neither does the answer.
+class SharedCheck {
+ public:
+  explicit SharedCheck(int startnod) : start_(startnod) {}
+
+  // The answer; false too when memory ran out (the parent count's search
+  // then decides, as for a network the walk would not run whole).
+  bool run(unsigned helpers) {
+    std::vector<std::thread> threads;
+    try {
+      threads.reserve(helpers);
+    } catch (const std::bad_alloc&) {
+      helpers = 0;
+    }
+    for (unsigned t = 0; t < helpers; ++t) {
+      try {
+        threads.emplace_back([this] { work(false); });
+      } catch (const std::system_error&) {
+        break;  // fewer helpers
+      }
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      threads_ = static_cast<int>(threads.size()) + 1;
+      counted_ = true;
+    }
+    cv_.notify_all();
+    work(true);
+    for (std::thread& t : threads) t.join();
+    return !failed_.load() && !childless_.load() && reached_.load() == zg.snod.n;
+  }
+
+ private:
+  static constexpr size_t kShareFrom = 64;  // a stack this deep hands half to a waiting thread
+  static constexpr size_t kTakeMost = 256;  // nodes a dry thread takes from the pool at once
+
+  // One thread's part, from the start node or from what the others hand over.
+  void work(bool from_start) {
+    int reached = 0;
+    try {
+      std::vector<int32_t> stack;
+      if (from_start) stack.push_back(start_);
+      walk(stack, &reached);
+    } catch (...) {  // no memory for a stack: the check gives up
+      failed_.store(true);
+      finish();
+    }
+    reached_.fetch_add(reached);
+  }
+
+  void walk(std::vector<int32_t>& stack, int* reached) {
+    const int32_t* slot = zg.wfirst.v;
+    int32_t* left_of = zg.wleft.v;
+    const int32_t* kid = zg.wkid.v;
+    for (;;) {
+      while (!stack.empty() && !over_.load(std::memory_order_relaxed)) {
+        const int x = stack.back();
+        stack.pop_back();
+        ++*reached;
+        const int first = slot[x];
+        const int end = slot[x + 1];
+        if (first == end && zg.snod[x].type != zgtype_int(ZgType::DAEND)) {
+          childless_.store(true);
+          finish();
+          break;
+        }
+        for (int k = first; k < end; ++k) {
+          const int c = kid[k];
+          std::atomic_ref<int32_t> left(left_of[c]);
+          if (left.fetch_sub(1, std::memory_order_relaxed) == 1 && c != start_) stack.push_back(c);
+        }
+        if (stack.size() >= kShareFrom && waiting_.load(std::memory_order_relaxed) > 0)
+          share(stack);
+      }
+      if (over_.load(std::memory_order_relaxed) || !take(stack)) break;
+    }
+  }
+
+  // Hands the bottom half of the stack to the pool.
+  void share(std::vector<int32_t>& stack) {
+    const size_t half = stack.size() / 2;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pool_.insert(pool_.end(), stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(half));
+    }
+    stack.erase(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(half));
+    cv_.notify_one();
+  }
+
+  // Waits for nodes from the pool; false when every thread is dry (or the
+  // check is over).
+  bool take(std::vector<int32_t>& stack) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait(lock, [this] { return counted_; });
+    ++idle_;
+    waiting_.fetch_add(1);
+    for (;;) {
+      if (!pool_.empty()) {
+        const size_t n = std::min(pool_.size(), kTakeMost);
+        stack.assign(pool_.end() - static_cast<std::ptrdiff_t>(n), pool_.end());
+        pool_.resize(pool_.size() - n);
+        --idle_;
+        waiting_.fetch_sub(1);
+        return true;
+      }
+      if (idle_ == threads_ || over_.load()) {
+        over_.store(true);
+        waiting_.fetch_sub(1);
+        cv_.notify_all();
+        return false;
+      }
+      cv_.wait(lock);
+    }
+  }
+
+  void finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      over_.store(true);
+    }
+    cv_.notify_all();
+  }
+
+  const int start_;
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<int32_t> pool_;  // nodes handed over, under mutex_
+  int threads_ = 1;            // threads at work, under mutex_ once counted_
+  int idle_ = 0;               // threads waiting for the pool, under mutex_
+  bool counted_ = false;       // threads_ is final
+  std::atomic<int> waiting_{0};
+  std::atomic<bool> over_{false};
+  std::atomic<bool> childless_{false};
+  std::atomic<bool> failed_{false};
+  std::atomic<int> reached_{0};
+};
 
 // Readies the tables of a walk on a helper and of the check beside it, before
 // the walk copy (which fills the check's copy of the counts): the check's
@@ -469,7 +619,8 @@ bool room_for_walk_ahead() {
   const int nnod = zg.snod.n;
   bool ready = false;
   zvrn_dry_run([&] {
-    ready = zg.wcheck.resize_for_overwrite(nnod + 1) >= 0 && zg.wqueue.reserve(nnod) >= 0 &&
+    ready = zg.wfirst.resize_for_overwrite(nnod + 1) >= 0 &&
+            zg.wleft.resize_for_overwrite(nnod) >= 0 && zg.wqueue.reserve(nnod) >= 0 &&
             zg.zgheap.a.reserve_cold(nnod + 1) >= 0 && zg.zgheapkey.reserve_cold(nnod + 1) >= 0;
   });
   return ready;
@@ -504,7 +655,10 @@ WalkAhead run_behind_walk_on_helper(G& g, int tdbgn, int tdend, ZgRunner run, vo
     progress.ended.store(true, std::memory_order_release);
   });
   if (!started) return WalkAhead::kNotTried;
-  if (!walk_reaches_every_node(zg.nDABGN)) return WalkAhead::kNeedsSearch;
+  const bool reaches = zg.snod.n >= zgexecSizes().check_shared_from
+                           ? SharedCheck(zg.nDABGN).run(zhelper_threads())
+                           : walk_reaches_every_node(zg.nDABGN);
+  if (!reaches) return WalkAhead::kNeedsSearch;
   int ran = 0;
   *rc = run_behind_walk(g, progress, tdbgn, tdend, run, ctx, &ran);
   if (*rc >= 0 && ran != zg.snod.n) {  // the checked walk ended short: it gave up
@@ -544,7 +698,8 @@ void zgexec_reserve(int nodes, int edges) {
     reserve_large(zg.wnod, nodes + 1);
     reserve_large(zg.visitf, nodes);
     reserve_large(zg.worder, nodes);
-    reserve_large(zg.wcheck, nodes + 1);
+    reserve_large(zg.wfirst, nodes + 1);
+    reserve_large(zg.wleft, nodes);
     reserve_large(zg.wqueue, nodes);
   }
   if (edges > 0) reserve_large(zg.wkid, edges);

@@ -20,7 +20,8 @@ struct G;
 
 // Sizes of the execution; the default serves the run, tests make it small.
 struct ZgExecSizes {
-  int copy_block_nodes = 1 << 16;  // nodes of a block of the walk copy, made side by side
+  int copy_block_nodes = 1 << 16;   // nodes of a block of the walk copy, made side by side
+  int check_shared_from = 1 << 17;  // nodes from which the walk's check is shared by threads
 };
 ZgExecSizes& zgexecSizes();
 

@@ -21,14 +21,16 @@ int zgmake_init(G& g) {
     const auto wkid = zg.wkid;
     const auto visitf = zg.visitf;
     const auto worder = zg.worder;
-    const auto wcheck = zg.wcheck;
+    const auto wfirst = zg.wfirst;
+    const auto wleft = zg.wleft;
     const auto wqueue = zg.wqueue;
     zg = Zg{};
     zg.wnod = wnod;
     zg.wkid = wkid;
     zg.visitf = visitf;
     zg.worder = worder;
-    zg.wcheck = wcheck;
+    zg.wfirst = wfirst;
+    zg.wleft = wleft;
     zg.wqueue = wqueue;
     if (int rc = zgft_init(g); rc < 0) return rc;
     zg.inited = true;
@@ -152,7 +154,8 @@ int zgmake_shut(G& g) {
   zg.worder.release();
   zg.zgheap.a.release();
   zg.zgheapkey.release();
-  zg.wcheck.release();
+  zg.wfirst.release();
+  zg.wleft.release();
   zg.wqueue.release();
   zg.inited = false;
   return 0;

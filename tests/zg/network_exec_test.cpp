@@ -302,7 +302,8 @@ TEST_F(NetworkTest, WalkIsTheSameWithTheParentCountTraced) {
 // once a check has found that it will run every node; with the first walk
 // alone traced (DBG[13] = 1) it runs before the first node. Both run the same
 // nodes in the same order, stop at the same failing node, and report the
-// same, and so does a walk copy made in blocks of 7 nodes side by side: in a network of some nine
+// same, and so do a walk copy made in blocks of 7 nodes side by side and a
+// check shared by threads: in a network of some nine
 // thousand nodes, in one whose start node also has a parent edge (a loop through the start that the
 // full count never waits for), and in one with a node the start does not reach.
 TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
@@ -340,10 +341,11 @@ TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
     SCOPED_TRACE(what);
     const Run alone = run(1, fail_at);
     const Run ahead = run(0, fail_at);
-    const int block_nodes = zgexecSizes().copy_block_nodes;
+    const ZgExecSizes sizes = zgexecSizes();
     zgexecSizes().copy_block_nodes = 7;
+    zgexecSizes().check_shared_from = 1;
     const Run blocks = run(0, fail_at);
-    zgexecSizes().copy_block_nodes = block_nodes;
+    zgexecSizes() = sizes;
     for (const Run* other : {&ahead, &blocks}) {
       EXPECT_EQ(other->rc, alone.rc);
       EXPECT_EQ(other->r.nodes, alone.r.nodes);
@@ -370,4 +372,10 @@ TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
   const Run unreached = expect_same("a node the start does not reach", -1);
   EXPECT_EQ(static_cast<int>(unreached.r.nodes.size()), zg.snod.n - 1);
   EXPECT_GT(unreached.loops, 0);  // the search marked the edge into the start
+
+  const int dead = zgadd_nod(w.g, ZgType::DUEND, 0, -1);
+  ASSERT_GT(zgadd_edg(w.g, zg.ptm[prev].DPBGN, dead), 0);
+  const Run childless = expect_same("a node without children", -1);
+  EXPECT_GT(childless.reported, 0u);  // the search reports it
+  EXPECT_EQ(static_cast<int>(childless.r.nodes.size()), zg.snod.n - 1);
 }
