@@ -394,8 +394,10 @@ void warm_heap_after(const void* p, size_t bytes) {
 
 void* grow_heap_array(void* old, size_t old_bytes, size_t bytes) {
   void* p = old_bytes > 0 ? std::realloc(old, bytes) : std::malloc(bytes);
-  mark_heap_growth();
-  warm_heap_after(p, bytes);
+  if (!address_space_limited()) {  // else the heap keeps to what it holds
+    mark_heap_growth();
+    warm_heap_after(p, bytes);
+  }
   return p;
 }
 
