@@ -592,6 +592,24 @@ int zdFindTsh(const G& g, int item, int shop) {
   return find_info(g, tsh_runs, g.tsh, &Itm::toptsh, item, shop);
 }
 
+void zdUseOrSupplyInfoKeys(const G& g, const char* item, const char* shop, ZdRowKeys* k) {
+  k->item = chash3g_find(g.h_itm, item);
+  k->shop = chash3g_find(g.h_shm, shop);
+  if (k->item < 0 || k->shop < 0) return;
+  k->tsh = zdFindTsh(g, k->item, k->shop);
+  if (k->tsh < 0) k->fsh = zdFindFsh(g, k->item, k->shop);
+}
+
+void zdMoveInfoKeys(const G& g, const char* item, const char* ushop, const char* sshop,
+                    ZdRowKeys* k) {
+  k->item = chash3g_find(g.h_itm, item);
+  k->shop = chash3g_find(g.h_shm, ushop);
+  k->shop2 = chash3g_find(g.h_shm, sshop);
+  if (k->item < 0 || k->shop < 0 || k->shop2 < 0) return;
+  k->tsh = zdFindTsh(g, k->item, k->shop);
+  k->fsh = zdFindFsh(g, k->item, k->shop2);
+}
+
 int zdGetFsh(G& g, int item, int shop, const char* caption, int report) {
   const int ifsh = zdFindFsh(g, item, shop);
   if (ifsh < 0 && report && g.itm.valid(item) && g.shm.valid(shop)) {

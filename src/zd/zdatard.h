@@ -233,6 +233,14 @@ int zdGetFsh(G& g, int item, int shop, const char* caption, int report);
 // The same walks without a report of their own (a broken link is still a CHK).
 int zdFindFsh(const G& g, int item, int shop);
 int zdFindTsh(const G& g, int item, int shop);
+// Key-function parts the readers share (see ZdKeysFn). The item and shop
+// codes of a row and the item's use-shop info at the shop, or else its
+// supply-shop info there:
+void zdUseOrSupplyInfoKeys(const G& g, const char* item, const char* shop, ZdRowKeys* k);
+// The item, use shop (shop) and supply shop (shop2) of a row, and the
+// item's use-shop and supply-shop infos at them:
+void zdMoveInfoKeys(const G& g, const char* item, const char* ushop, const char* sshop,
+                    ZdRowKeys* k);
 // Once FRSHOP.TXT is read, the supply-shop infos of every item are listed as
 // (shop, info) runs, and once FROMTOM.TXT is read the use-shop infos, which
 // the lookups above then scan instead of walking the chains (same answers,

@@ -30,14 +30,7 @@ int day_calendar(const G& g, int kind, int ushop) {
 
 // The item, the use shop (shop) and the supply shop (shop2) of a row, and the
 // item's use-shop and supply-shop infos at them.
-void keys_FTMATOME(const G& g, char** f, ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, f[0]);
-  k->shop = chash3g_find(g.h_shm, f[2]);
-  k->shop2 = chash3g_find(g.h_shm, f[3]);
-  if (k->item < 0 || k->shop < 0 || k->shop2 < 0) return;
-  k->tsh = zdFindTsh(g, k->item, k->shop);
-  k->fsh = zdFindFsh(g, k->item, k->shop2);
-}
+void keys_FTMATOME(const G& g, char** f, ZdRowKeys* k) { zdMoveInfoKeys(g, f[0], f[2], f[3], k); }
 
 // The supply master of the row's item from the supply shop to the use shop
 // (its infos from the row's keys when known); -1 after reporting what is

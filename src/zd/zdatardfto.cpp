@@ -16,14 +16,7 @@ constexpr int kFields = 15;
 
 // The item, the use shop (shop) and the supply shop (shop2) of a row, and the
 // item's use-shop and supply-shop infos at them.
-void keys_FTORDER(const G& g, char** f, ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, f[2]);
-  k->shop = chash3g_find(g.h_shm, f[4]);
-  k->shop2 = chash3g_find(g.h_shm, f[5]);
-  if (k->item < 0 || k->shop < 0 || k->shop2 < 0) return;
-  k->tsh = zdFindTsh(g, k->item, k->shop);
-  k->fsh = zdFindFsh(g, k->item, k->shop2);
-}
+void keys_FTORDER(const G& g, char** f, ZdRowKeys* k) { zdMoveInfoKeys(g, f[2], f[4], f[5], k); }
 
 // The supply master of the move (its infos from the row's keys when known);
 // -1 after reporting what is missing.

@@ -13,13 +13,7 @@ constexpr const char* kCaption = "初期在庫";
 
 // The item and shop of a row and the item's use-shop info at the shop, or
 // else its supply-shop info there, found in the shop runs.
-void keys_ONH(const G& g, char** f, ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, f[1]);
-  k->shop = chash3g_find(g.h_shm, f[3]);
-  if (k->item < 0 || k->shop < 0) return;
-  k->tsh = zdFindTsh(g, k->item, k->shop);
-  if (k->tsh < 0) k->fsh = zdFindFsh(g, k->item, k->shop);
-}
+void keys_ONH(const G& g, char** f, ZdRowKeys* k) { zdUseOrSupplyInfoKeys(g, f[1], f[3], k); }
 
 }  // namespace
 

@@ -21,13 +21,7 @@ int shift_calendar(const G& g, int kind, int shop) {
 
 // The item and shop of a row and the item's use-shop info at the shop, or
 // else its supply-shop info there.
-void keys_SAFETY(const G& g, char** f, ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, f[1]);
-  k->shop = chash3g_find(g.h_shm, f[3]);
-  if (k->item < 0 || k->shop < 0) return;
-  k->tsh = zdFindTsh(g, k->item, k->shop);
-  if (k->tsh < 0) k->fsh = zdFindFsh(g, k->item, k->shop);
-}
+void keys_SAFETY(const G& g, char** f, ZdRowKeys* k) { zdUseOrSupplyInfoKeys(g, f[1], f[3], k); }
 
 }  // namespace
 

@@ -95,18 +95,11 @@ struct Vrnvect {
   // Makes room for count records and sets n to count; records beyond the old
   // n are value-initialised. Returns the capacity, or -1.
   int resize(int count) {
-    if (count < 0) return -1;
-    void* p = v;
-    int c = expand_com(&p, cap, count, static_cast<int>(sizeof(T)), "vrnvect::resize()");
-    if (c < 0) return -1;
-    if (p != v) warmed = 0;
-    v = static_cast<T*>(p);
-    cap = c;
-    for (int i = n; i < count; ++i) v[i] = T{};
-    n = count;
-    ahead = n;
-    used = true;
-    return cap;
+    const int old = n;
+    const int c = resize_for_overwrite(count);
+    if (c < 0) return c;
+    for (int i = old; i < count; ++i) v[i] = T{};
+    return c;
   }
 
   // Makes room for count records and sets n to count, leaving the records
@@ -138,14 +131,7 @@ struct Vrnvect {
   // that room warmed for records that will come all at once (resize). Returns
   // the capacity, or -1.
   int reserve(int count) {
-    if (count > cap) {
-      void* p = v;
-      int c = expand_com(&p, cap, count - 1, static_cast<int>(sizeof(T)), "vrnvect::reserve()");
-      if (c < 0) return -1;
-      if (p != v) warmed = std::min(warmed, static_cast<size_t>(cap) * sizeof(T));
-      v = static_cast<T*>(p);
-      cap = c;
-    }
+    if (reserve_cold(count) < 0) return -1;
     warmed = vrnvect_warm_through(v, static_cast<size_t>(cap) * sizeof(T),
                                   static_cast<size_t>(std::max(count, 0)) * sizeof(T), warmed);
     return cap;

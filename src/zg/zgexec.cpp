@@ -283,6 +283,12 @@ void clear_counts() {
   std::memset(zg.visitf.v, kVisitNew, static_cast<size_t>(zg.visitf.n));
 }
 
+// Whether node n, whose child slots are first .. end, has no children though
+// it is not the global end: the walk meets it (and the search reports it).
+inline bool without_children(int n, int first, int end) {
+  return first == end && zg.snod[n].type != zgtype_int(ZgType::DAEND);
+}
+
 // Appends node x to the run order.
 inline void run_next(int x) { zg.worder.v[zg.worder.n++] = x; }
 
@@ -329,10 +335,7 @@ int walk_on(bool* childless, WalkProgress* progress) {
     }
     for (;;) {
       run_next(x);
-      if (zg.wnod[x].first == zg.wnod[x + 1].first &&
-          zg.snod[x].type != zgtype_int(ZgType::DAEND)) {
-        *childless = true;
-      }
+      if (without_children(x, zg.wnod[x].first, zg.wnod[x + 1].first)) *childless = true;
       int only = -1;
       int ready = release_children(x, &only);
       if (ready == 1 && zg.wnod[only].ptm == zg.wnod[x].ptm &&
@@ -460,7 +463,7 @@ bool walk_reaches_every_node(int startnod) {
     const int x = queue[head++];
     const int first = slot[x];
     const int end = slot[x + 1];
-    if (first == end && zg.snod[x].type != zgtype_int(ZgType::DAEND)) return false;
+    if (without_children(x, first, end)) return false;
     for (int k = first; k < end; ++k) {
       const int c = kid[k];
       if (--left[c] == 0 && c != startnod) queue[tail++] = c;
@@ -468,6 +471,10 @@ bool walk_reaches_every_node(int startnod) {
   }
   return head == nnod;
 }
+
+// Whether the check of a network of nodes is shared by threads (the plain
+// one alone needs its queue).
+bool check_is_shared(int nodes) { return nodes >= zgexecSizes().check_shared_from; }
 
 // The same check spread over this thread and a few helpers: each takes nodes
 // from a stack of its own and lowers its children's counts atomically, and a
@@ -534,7 +541,7 @@ class SharedCheck {
         ++*reached;
         const int first = slot[x];
         const int end = slot[x + 1];
-        if (first == end && zg.snod[x].type != zgtype_int(ZgType::DAEND)) {
+        if (without_children(x, first, end)) {
           childless_.store(true);
           finish();
           break;
@@ -620,7 +627,8 @@ bool room_for_walk_ahead() {
   bool ready = false;
   zvrn_dry_run([&] {
     ready = zg.wfirst.resize_for_overwrite(nnod + 1) >= 0 &&
-            zg.wleft.resize_for_overwrite(nnod) >= 0 && zg.wqueue.reserve(nnod) >= 0 &&
+            zg.wleft.resize_for_overwrite(nnod) >= 0 &&
+            (check_is_shared(nnod) || zg.wqueue.reserve(nnod) >= 0) &&
             zg.zgheap.a.reserve_cold(nnod + 1) >= 0 && zg.zgheapkey.reserve_cold(nnod + 1) >= 0;
   });
   return ready;
@@ -655,9 +663,8 @@ WalkAhead run_behind_walk_on_helper(G& g, int tdbgn, int tdend, ZgRunner run, vo
     progress.ended.store(true, std::memory_order_release);
   });
   if (!started) return WalkAhead::kNotTried;
-  const bool reaches = zg.snod.n >= zgexecSizes().check_shared_from
-                           ? SharedCheck(zg.nDABGN).run(zhelper_threads())
-                           : walk_reaches_every_node(zg.nDABGN);
+  const bool reaches = check_is_shared(zg.snod.n) ? SharedCheck(zg.nDABGN).run(zhelper_threads())
+                                                  : walk_reaches_every_node(zg.nDABGN);
   if (!reaches) return WalkAhead::kNeedsSearch;
   int ran = 0;
   *rc = run_behind_walk(g, progress, tdbgn, tdend, run, ctx, &ran);
@@ -700,7 +707,7 @@ void zgexec_reserve(int nodes, int edges) {
     reserve_large(zg.worder, nodes);
     reserve_large(zg.wfirst, nodes + 1);
     reserve_large(zg.wleft, nodes);
-    reserve_large(zg.wqueue, nodes);
+    if (!check_is_shared(nodes)) reserve_large(zg.wqueue, nodes);
   }
   if (edges > 0) reserve_large(zg.wkid, edges);
 }
