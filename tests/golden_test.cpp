@@ -12,7 +12,9 @@
 //     phases.txt         the phase names of the timing lines on the console, in order
 //   everything else  copied into a fresh working folder, where the program runs.
 // The example worlds in examples/ are run the same way when they hold an
-// expected/ folder.
+// expected/ folder. Every case runs a second time on the plain path
+// (ZMRP_THREADS=1), which must write the same files, error file, log and
+// console lines, clocks and memory reports aside.
 //
 // ZMRP_GOLDEN_UPDATE=1 rewrites the existing expected files from the run; the
 // change is then reviewed in the diff.
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,10 +124,66 @@ std::string shell_quote(const std::string& s) {
   return out;
 }
 
+// Console lines without their clocks.
+std::string filtered_console(const std::string& out) {
+  std::string kept;
+  for (const std::string& l : lines_of(out)) {
+    const size_t at = l.find(" clock(");
+    if (at == std::string::npos) {
+      kept += l;
+    } else {
+      kept.append(l, 0, at);
+      kept += '\n';
+    }
+  }
+  return kept;
+}
+
+// Every file below dir, by its path relative to dir, as a comparison sees it.
+std::map<std::string, std::string> files_below(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = fs::relative(e.path(), dir).string();
+    std::string text = slurp(e.path());
+    if (name == "ZMRPDBG.TXT") text = filtered_log(text);
+    if (name == "stdout.txt") text = filtered_console(text);
+    files[name] = text;
+  }
+  return files;
+}
+
 struct Case {
   std::string name;
   fs::path dir;
 };
+
+// A fresh working folder holding the case's world.
+fs::path copy_world(const Case& c) {
+  std::string tmpl = (fs::temp_directory_path() / "zmrp-golden-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) return fs::path();
+  const fs::path work = tmpl;
+  for (const auto& e : fs::directory_iterator(c.dir)) {
+    std::string n = e.path().filename().string();
+    if (n == "expected" || n == "README.md" || n == "args") continue;
+    fs::copy(e.path(), work / n, fs::copy_options::recursive);
+  }
+  return work;
+}
+
+// Runs the program in work with the case's arguments (env: assignments put
+// before it); returns std::system's status.
+int run_case(const Case& c, const fs::path& work, const std::string& env) {
+  std::string cmd = "cd " + shell_quote(work.string()) + " && " + env + shell_quote(ZMRP_BINARY);
+  if (fs::exists(c.dir / "args")) {
+    for (const std::string& a : lines_of(slurp(c.dir / "args"))) {
+      std::string arg = trim_eol(a);
+      if (!arg.empty()) cmd.append(" ").append(shell_quote(arg));
+    }
+  }
+  cmd += " >stdout.txt 2>stderr.txt";
+  return std::system(cmd.c_str());
+}
 
 std::vector<Case> find_cases() {
   std::vector<Case> cases;
@@ -151,23 +210,9 @@ TEST_P(Golden, MatchesExpected) {
   const Case& c = GetParam();
   if (c.dir.empty()) GTEST_SKIP() << "no golden cases";
   const bool update = std::getenv("ZMRP_GOLDEN_UPDATE") != nullptr;
-  std::string tmpl = (fs::temp_directory_path() / "zmrp-golden-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const fs::path work = tmpl;
-  for (const auto& e : fs::directory_iterator(c.dir)) {
-    std::string n = e.path().filename().string();
-    if (n == "expected" || n == "README.md" || n == "args") continue;
-    fs::copy(e.path(), work / n, fs::copy_options::recursive);
-  }
-  std::string cmd = "cd " + shell_quote(work.string()) + " && " + shell_quote(ZMRP_BINARY);
-  if (fs::exists(c.dir / "args")) {
-    for (const std::string& a : lines_of(slurp(c.dir / "args"))) {
-      std::string arg = trim_eol(a);
-      if (!arg.empty()) cmd += " " + shell_quote(arg);
-    }
-  }
-  cmd += " >stdout.txt 2>stderr.txt";
-  int status = std::system(cmd.c_str());
+  const fs::path work = copy_world(c);
+  ASSERT_FALSE(work.empty());
+  int status = run_case(c, work, "");
   ASSERT_NE(status, -1);
   ASSERT_TRUE(WIFEXITED(status)) << "the program did not exit normally";
   const std::string rc = std::to_string(WEXITSTATUS(status));
@@ -210,8 +255,30 @@ TEST_P(Golden, MatchesExpected) {
     EXPECT_EQ(want == got, true) << c.name << ": " << name << " differs at "
                                  << first_difference(want, got);
   }
+
+  // The plain path: the same files, byte for byte.
+  const fs::path plain = copy_world(c);
+  ASSERT_FALSE(plain.empty());
+  const int plain_status = run_case(c, plain, "ZMRP_THREADS=1 ");
+  EXPECT_EQ(plain_status, status) << c.name << ": the plain path ends otherwise";
+  const auto fast_files = files_below(work);
+  const auto plain_files = files_below(plain);
+  for (const auto& [name, text] : fast_files) {
+    const auto it = plain_files.find(name);
+    if (it == plain_files.end()) {
+      ADD_FAILURE() << c.name << ": the plain path wrote no " << name;
+    } else if (it->second != text) {
+      ADD_FAILURE() << c.name << ": " << name << " of the plain path differs at "
+                    << first_difference(text, it->second);
+    }
+  }
+  EXPECT_EQ(plain_files.size(), fast_files.size())
+      << c.name << ": the plain path wrote other files";
   std::error_code ec;
-  if (!HasFailure()) fs::remove_all(work, ec);
+  if (!HasFailure()) {
+    fs::remove_all(work, ec);
+    fs::remove_all(plain, ec);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(find_cases()),

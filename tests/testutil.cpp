@@ -48,3 +48,10 @@ int make_horizon(G& g, int year, int month, int day, int pastdays, int futureday
   g.endtd = pastdays + futuredays - 1;
   return zmd_calinit(g);
 }
+
+ZRunPolicy plain_policy() { return ZRunPolicy{}; }
+
+ZRunPolicy fast_policy() {
+  bool bad = false;
+  return zpolicy_decide(8, nullptr, false, &bad);
+}

@@ -26,6 +26,7 @@
 #include "ze/zbunkatu.h"
 #include "ze/zcalend.h"
 #include "ze/zf1sub.h"
+#include "ze/zpolicy.h"
 
 namespace {
 
@@ -227,6 +228,10 @@ bool open_to_empty(const char* path, std::vector<int>& fds) {
 
 void empty_later(std::vector<int> fds) {
   if (fds.empty()) return;
+  if (zpolicy().plain()) {
+    empty_files(fds);
+    return;
+  }
   try {
     out_files_emptier() = std::thread(empty_files, fds);
   } catch (const std::system_error&) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -154,8 +155,8 @@ template <class Rec>
 // then ends without repeating a member, so it is shorter than the table.
 // False proves nothing: the chains are then walked one by one.
 template <class Owner, class Rec, class Sound>
-bool owned_chains_sound(const Vrnvect<Owner>& owners, int32_t Owner::*head, const Vrnvect<Rec>& t,
-                        int32_t Rec::*next, int32_t Rec::*owner_of, Sound sound) {
+bool owned_chains_proven(const Vrnvect<Owner>& owners, int32_t Owner::*head, const Vrnvect<Rec>& t,
+                         int32_t Rec::*next, int32_t Rec::*owner_of, Sound sound) {
   // One pass over the member records (the large table) copies the two links
   // and tests the members on an owner's chain; the rest reads the copies.
   std::vector<int32_t> owner(static_cast<size_t>(t.n));
@@ -183,6 +184,17 @@ bool owned_chains_sound(const Vrnvect<Owner>& owners, int32_t Owner::*head, cons
   return true;
 }
 
+// owned_chains_proven, or false (nothing proven) when there is no memory for its copies.
+template <class Owner, class Rec, class Sound>
+bool owned_chains_sound(const Vrnvect<Owner>& owners, int32_t Owner::*head, const Vrnvect<Rec>& t,
+                        int32_t Rec::*next, int32_t Rec::*owner_of, Sound sound) {
+  try {
+    return owned_chains_proven(owners, head, t, next, owner_of, sound);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 // The first member of the chain that matches, or -1 (walked as above).
 template <class Rec, class Match>
 int find(Chk& c, int site, const Vrnvect<Rec>& t, int head, int32_t Rec::*next, Match match) {
@@ -201,31 +213,21 @@ int find(Chk& c, int site, const Vrnvect<Rec>& t, int head, int32_t Rec::*next, 
 // An owner's run holds what a silent walk from its head visits; a chain that
 // such a walk ends early (a member outside the table, or more members than
 // the table has) is not clean, and a walk that reports is left to walk()
-// there. When the runs would outgrow the table (chains sharing members)
-// nothing is packed and every search walks.
+// there. When the runs would outgrow the table (chains sharing members), or
+// there is no memory for them, nothing is packed and every search walks.
 class PackedChains {
  public:
   template <class Owner, class Rec>
   PackedChains(const Vrnvect<Owner>& owners, int32_t Owner::*head, const Vrnvect<Rec>& t,
                int32_t Rec::*next, int32_t Rec::*shop) {
-    start_.assign(static_cast<size_t>(owners.n) + 1, 0);
-    clean_.assign(static_cast<size_t>(owners.n), 0);
-    members_.reserve(static_cast<size_t>(t.n));
-    for (int o = 0; o < owners.n; ++o) {
-      start_[o] = static_cast<int32_t>(members_.size());
-      int steps = 0;
-      int i = owners.v[o].*head;
-      for (; i != -1 && t.valid(i) && ++steps <= t.n; i = t.v[i].*next) {
-        if (members_.size() >= static_cast<size_t>(t.n)) {
-          members_.clear();
-          return;
-        }
-        members_.push_back({t.v[i].*shop, i});
-      }
-      clean_[o] = i == -1 ? 1 : 0;
+    try {
+      pack(owners, head, t, next, shop);
+    } catch (const std::bad_alloc&) {
+      packed_ = false;
+      start_ = {};
+      clean_ = {};
+      members_ = {};
     }
-    start_[owners.n] = static_cast<int32_t>(members_.size());
-    packed_ = true;
   }
   bool packed() const { return packed_; }
   // A walk from the owner's head ends at -1 (owner valid).
@@ -252,6 +254,30 @@ class PackedChains {
     int32_t shop;
     int32_t index;
   };
+
+  template <class Owner, class Rec>
+  void pack(const Vrnvect<Owner>& owners, int32_t Owner::*head, const Vrnvect<Rec>& t,
+            int32_t Rec::*next, int32_t Rec::*shop) {
+    start_.assign(static_cast<size_t>(owners.n) + 1, 0);
+    clean_.assign(static_cast<size_t>(owners.n), 0);
+    members_.reserve(static_cast<size_t>(t.n));
+    for (int o = 0; o < owners.n; ++o) {
+      start_[o] = static_cast<int32_t>(members_.size());
+      int steps = 0;
+      int i = owners.v[o].*head;
+      for (; i != -1 && t.valid(i) && ++steps <= t.n; i = t.v[i].*next) {
+        if (members_.size() >= static_cast<size_t>(t.n)) {
+          members_.clear();
+          return;
+        }
+        members_.push_back({t.v[i].*shop, i});
+      }
+      clean_[o] = i == -1 ? 1 : 0;
+    }
+    start_[owners.n] = static_cast<int32_t>(members_.size());
+    packed_ = true;
+  }
+
   std::vector<int32_t> start_;  // per owner: its first member; one more: the end
   std::vector<uint8_t> clean_;
   std::vector<Member> members_;
@@ -1429,13 +1455,17 @@ std::vector<char> try_checks(G& g, const ItemInfos& infos, int helpers) {
 }  // namespace
 
 int& zdchktbl_helpers() {
-  static int helpers = static_cast<int>(zhelper_threads());
+  static int helpers = -1;  // as the run policy gives
   return helpers;
 }
 
 int zdchktbl(G& g) {
   const ItemInfos infos(g);
-  const std::vector<char> must_run = try_checks(g, infos, zdchktbl_helpers());
+  // On the plain path every check runs once, in its turn.
+  const int helpers =
+      zdchktbl_helpers() >= 0 ? zdchktbl_helpers() : static_cast<int>(zhelper_threads());
+  const std::vector<char> must_run =
+      zpolicy().dry_runs() ? try_checks(g, infos, helpers) : std::vector<char>(kNumChecks, 1);
   int rc = 0;
   for (size_t i = 0; i < kNumChecks; ++i) {
     if (!must_run[i]) continue;

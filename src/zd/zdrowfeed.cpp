@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "ze/zbunkatu.h"
 #include "ze/zmrpvrn.h"
+#include "ze/zpolicy.h"
 
 namespace {
 
@@ -33,12 +35,14 @@ ZdFeedSizes& zdFeedSizes() {
 ZdRowFeed::ZdRowFeed(const char* path, int nfields, const G* g, ZdKeysFn keys)
     : nfields_(std::max(nfields, 1)),
       g_(g),
-      keys_fn_(g != nullptr ? keys : nullptr),
+      // Keys found ahead are a dry run of the lookups: on the plain path the
+      // record functions look their codes up themselves.
+      keys_fn_(g != nullptr && zpolicy().dry_runs() ? keys : nullptr),
       sizes_(zdFeedSizes()),
       lines_(path) {
   if (!ok()) return;
   const int64_t bytes = file_bytes(path);
-  const bool ahead = bytes >= sizes_.ahead_from;
+  bool ahead = bytes >= sizes_.ahead_from && zpolicy().read_ahead();
   // A file has at most one line per byte, and a small one fits in one block.
   size_t text = sizes_.block_bytes;
   size_t rows = static_cast<size_t>(std::max(sizes_.block_rows, 1));
@@ -46,25 +50,18 @@ ZdRowFeed::ZdRowFeed(const char* path, int nfields, const G* g, ZdKeysFn keys)
     text = std::min(text, static_cast<size_t>(bytes) + 1);
     rows = std::min(rows, static_cast<size_t>(bytes) + 1);
   }
-  // The blocks of the files before serve again: their pages are present.
-  const size_t want = ahead ? kAheadBlocks : 1;
-  std::vector<Block>& spare = spare_blocks();
-  while (blocks_.size() < want && !spare.empty()) {
-    blocks_.push_back(std::move(spare.back()));
-    spare.pop_back();
+  if (ahead && !make_blocks(kAheadBlocks, text, rows)) {
+    ahead = false;  // no memory for the blocks in flight: the frame reads alone
+    blocks_.clear();
   }
-  blocks_.resize(want);
-  for (Block& b : blocks_) {
-    if (b.text.size() < text) b.text.resize(text);
-    if (b.fields.size() < rows * static_cast<size_t>(nfields_)) {
-      b.fields.resize(rows * static_cast<size_t>(nfields_));
-    }
-    b.rows.reserve(rows);
-    b.max_rows = rows;
+  if (!ahead) {
+    // One block, which the frame cannot do without (out of memory, the
+    // exception ends the run).
+    if (!make_blocks(1, text, rows)) throw std::bad_alloc();
+    return;
   }
-  if (!ahead) return;
-  block_split_.assign(blocks_.size(), 0);
   try {
+    block_split_.assign(blocks_.size(), 0);
     // The splitters first: the reader takes lines from the file, which the
     // frame could not take again if a thread were missing.
     const unsigned splitters = splitters_wanted();
@@ -72,16 +69,38 @@ ZdRowFeed::ZdRowFeed(const char* path, int nfields, const G* g, ZdKeysFn keys)
       splitters_.emplace_back(&ZdRowFeed::split_ahead, this, w, splitters);
     }
     reader_ = std::thread(&ZdRowFeed::read_ahead, this);
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {  // no thread or no memory for one
     stop_threads();
     splitters_.clear();
     blocks_.resize(1);  // no threads to be had: the frame fills the blocks itself
   }
 }
 
+bool ZdRowFeed::make_blocks(size_t count, size_t text, size_t rows) {
+  try {
+    // The blocks of the files before serve again: their pages are present.
+    std::vector<Block>& spare = spare_blocks();
+    while (blocks_.size() < count && !spare.empty()) {
+      blocks_.push_back(std::move(spare.back()));
+      spare.pop_back();
+    }
+    blocks_.resize(count);
+    for (Block& b : blocks_) {
+      if (b.text.size() < text) b.text.resize(text);
+      if (b.fields.size() < rows * static_cast<size_t>(nfields_)) {
+        b.fields.resize(rows * static_cast<size_t>(nfields_));
+      }
+      b.rows.reserve(rows);
+      b.max_rows = rows;
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 unsigned ZdRowFeed::splitters_wanted() {
-  const unsigned cpus = std::thread::hardware_concurrency();
-  return std::clamp(cpus > 2 ? cpus - 2 : 1u, 1u, kSplitters);
+  return std::min(static_cast<unsigned>(zpolicy().splitters()), kSplitters);
 }
 
 void ZdRowFeed::stop_threads() {

@@ -7,9 +7,10 @@
 // the splitter meets a character code error is left whole, and next() splits
 // it on the caller's thread, which writes the splitter's log lines there. So
 // the log and the error file come out the same whether the rows were split on
-// the frame's own thread or ahead of it, which a large file gets: there one
-// thread reads the file into blocks and a few others split them and look
-// their keys up, block by block, while the frame registers the rows before.
+// the frame's own thread or ahead of it, which a large file gets where the run
+// policy reads ahead: there one thread reads the file into blocks and a few
+// others split them and look their keys up, block by block, while the frame
+// registers the rows before. On the plain path no keys are looked up ahead.
 //
 // Owns its row blocks, its reading thread and its splitting threads; of the
 // run it only reads, through the key function.
@@ -85,6 +86,9 @@ class ZdRowFeed {
   // file at a time, on one thread).
   static std::vector<Block>& spare_blocks();
 
+  // Makes count blocks for lines of text bytes in rows of rows; false when
+  // there is no memory for them.
+  bool make_blocks(size_t count, size_t text, size_t rows);
   // Reads lines into b: rows of them at most, as many as it holds.
   void fill_lines(Block& b, size_t rows);
   static size_t rows_at(uint64_t serial);

@@ -15,6 +15,9 @@
 // thread makes a huge page present, every change of the address space waits
 // for it; so the rooms are cut from one reservation of address space, and the
 // heap grows by large steps.
+//
+// All of this is the run policy's to switch on (ze/zpolicy): on the plain
+// path every table is an array of the standard allocator, grown by realloc.
 #include "ze/vrnvect.h"
 
 #include <climits>
@@ -25,14 +28,13 @@
 #include <string>
 
 #include "ze/zmrpvrn.h"
+#include "ze/zpolicy.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#include <pthread.h>
 #endif
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <sys/resource.h>
 
 #include <unistd.h>
 
@@ -61,22 +63,10 @@ bool is_mapped(size_t bytes) { return bytes >= kMappedBytes; }
 size_t huge_pages_up(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 size_t huge_pages_down(size_t bytes) { return bytes & ~(kHugePage - 1); }
 
-// Whether the process may take only so much address space (ulimit -v):
-// then rooms are kept close to their tables, and nothing is reserved ahead.
-bool address_space_limited() {
-  static const bool limited = [] {
-    rlimit r{};
-    return getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY;
-  }();
-  return limited;
-}
-
-// The address room a table of bytes gets: room to double several times, or
-// under an address-space limit to double once (beyond, its pages move).
+// The address room a table of bytes gets: room to double several times
+// (beyond, its pages move).
 constexpr size_t kMinRoom = size_t{1} << 30;
-size_t room_for(size_t bytes) {
-  return address_space_limited() ? 2 * bytes : std::max(kMinRoom, 8 * bytes);
-}
+size_t room_for(size_t bytes) { return std::max(kMinRoom, 8 * bytes); }
 
 // Address room of bytes at a 2 MB boundary (so that every 2 MB of the table
 // can be one huge page), reserved without committing memory; or null.
@@ -106,9 +96,9 @@ class Reservation {
   // Room of bytes (whole huge pages) cut from the reservation, or null.
   void* cut(size_t bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!tried_) {
+    if (!tried_ && zpolicy().memory_ahead) {
       tried_ = true;
-      if (!address_space_limited()) base_ = static_cast<char*>(map_aligned(kBytes));
+      base_ = static_cast<char*>(map_aligned(kBytes));
     }
     if (base_ == nullptr || bytes > kBytes - used_) return nullptr;
     void* p = base_ + used_;
@@ -165,6 +155,7 @@ class Rooms {
   }
   // Registers a room mapped elsewhere (see PreparedRooms).
   void adopt(void* p, size_t bytes) { add(p, bytes); }
+  // The size of the room at p; 0 when p is no room's (a heap array).
   size_t room_of(const void* p) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const Room& r : rooms_) {
@@ -210,21 +201,22 @@ Rooms& rooms() {
 }
 
 // Threads that make the fresh pages of grown tables present, one huge page at
-// a time, in the order the tables grew. Populating a page changes nothing a
-// program can read: a page already present is left as it is, and a range
-// unmapped or mapped again meanwhile is at worst populated for its new owner.
-// So a range is queued and forgotten.
-constexpr unsigned kWarmers = 3;
+// a time, in the order the tables grew; as many as the run policy gives.
+// Populating a page changes nothing a program can read: a page already
+// present is left as it is, and a range unmapped or mapped again meanwhile is
+// at worst populated for its new owner. So a range is queued and forgotten.
 
 class PageWarmers {
  public:
   // Queues [p, p + bytes) (whole huge pages) to be made present: after what
   // is queued, or when `urgent` (pages the run writes next) before it.
   void warm(char* p, size_t bytes, bool urgent = false) {
+    const int warmers = zpolicy().warmers();
+    if (warmers <= 0) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (refused_) return;
-      if (threads_.empty()) start_threads();
+      if (threads_.empty()) start_threads(static_cast<unsigned>(warmers));
       if (threads_.empty()) return;
       if (urgent) {
         ranges_.emplace_front(p, bytes);
@@ -236,9 +228,7 @@ class PageWarmers {
   }
 
  private:
-  void start_threads() {
-    const unsigned cpus = std::thread::hardware_concurrency();
-    const unsigned n = std::min(kWarmers, cpus > 1 ? cpus - 1 : 0u);
+  void start_threads(unsigned n) {
     for (unsigned i = 0; i < n; ++i) {
       try {
         threads_.emplace_back(&PageWarmers::run, this);
@@ -300,7 +290,7 @@ class PreparedRooms {
  public:
   // Starts preparing (once).
   void prime() {
-    if (address_space_limited()) return;  // rooms of their tables' size only
+    if (!zpolicy().memory_ahead) return;
     std::lock_guard<std::mutex> lock(mutex_);
     refill();
   }
@@ -394,7 +384,7 @@ void warm_heap_after(const void* p, size_t bytes) {
 
 void* grow_heap_array(void* old, size_t old_bytes, size_t bytes) {
   void* p = old_bytes > 0 ? std::realloc(old, bytes) : std::malloc(bytes);
-  if (!address_space_limited()) {  // else the heap keeps to what it holds
+  if (zpolicy().memory_ahead) {
     mark_heap_growth();
     warm_heap_after(p, bytes);
   }
@@ -403,13 +393,18 @@ void* grow_heap_array(void* old, size_t old_bytes, size_t bytes) {
 
 // The array of old_bytes (0: none) grown to bytes, contents kept; null when
 // no room was found (the old array is then unchanged).
+// Whether the array of bytes at p lives in a room (else on the heap).
+bool in_room(const void* p, size_t bytes) {
+  return p != nullptr && is_mapped(bytes) && rooms().room_of(p) > 0;
+}
+
 void* grow_array(void* old, size_t old_bytes, size_t bytes) {
-  if (!is_mapped(bytes)) {
+  const size_t old_room = old_bytes > 0 && is_mapped(old_bytes) ? rooms().room_of(old) : 0;
+  const bool was_mapped = old_room > 0;
+  if (!was_mapped && (!is_mapped(bytes) || !zpolicy().memory_ahead)) {
     if (2 * bytes >= kMappedBytes) prepared_rooms().prime();
     return grow_heap_array(old, old_bytes, bytes);
   }
-  const bool was_mapped = old_bytes > 0 && is_mapped(old_bytes);
-  const size_t old_room = was_mapped ? rooms().room_of(old) : 0;
   if (was_mapped && bytes <= old_room) return old;  // grows in place
   size_t room = 0;
   void* p =
@@ -433,7 +428,7 @@ void* grow_array(void* old, size_t old_bytes, size_t bytes) {
 
 void free_array(void* p, size_t bytes) {
   if (p == nullptr) return;
-  if (is_mapped(bytes)) {
+  if (in_room(p, bytes)) {
     rooms().close(p, bytes);
   } else {
     std::free(p);
@@ -479,7 +474,7 @@ int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed
   const size_t rb = static_cast<size_t>(recbytes);
   const size_t used = static_cast<size_t>(n) * rb;
   const size_t cap_bytes = static_cast<size_t>(cap) * rb;
-  if (array == nullptr || rb == 0 || !is_mapped(cap_bytes)) return cap;
+  if (array == nullptr || rb == 0 || !is_mapped(cap_bytes) || zpolicy().warmers() == 0) return cap;
   // Up to the room's end: a table mapped without room beyond it ends there.
   const size_t room = std::max(cap_bytes, rooms().room_of(array));
   const size_t from = std::max(*warmed, huge_pages_up(used));
@@ -501,7 +496,7 @@ int vrnvect_warm_ahead(void* array, int n, int cap, int recbytes, size_t* warmed
 
 size_t vrnvect_warm_through(void* array, size_t cap_bytes, size_t upto, size_t warmed) {
 #ifdef ZMRP_MAPPED_TABLES
-  if (array == nullptr || !is_mapped(cap_bytes)) return warmed;
+  if (array == nullptr || !is_mapped(cap_bytes) || zpolicy().warmers() == 0) return warmed;
   const size_t to = huge_pages_down(std::min(upto, cap_bytes));
   if (warmed < to) {
     page_warmers().warm(static_cast<char*>(array) + warmed, to - warmed);
@@ -541,59 +536,41 @@ void vrnvect_warm(void* p, size_t bytes) {
 #endif
 }
 
-void* vrnvect_map_store(size_t bytes, bool present) {
+void* vrnvect_map_store(size_t bytes, bool present, bool* mapped) {
+  *mapped = false;
 #ifdef ZMRP_MAPPED_TABLES
-  size_t room = 0;
-  void* p = map_room(bytes, &room);
-  if (p != nullptr && present) madvise(p, room, MADV_POPULATE_WRITE);
-  return p;
-#else
+  if (zpolicy().memory_ahead) {
+    size_t room = 0;
+    void* p = map_room(bytes, &room);
+    if (p != nullptr && present) madvise(p, room, MADV_POPULATE_WRITE);
+    *mapped = p != nullptr;
+    if (p != nullptr) return p;
+  }
+#endif
   (void)present;
   return std::calloc(1, bytes);
-#endif
 }
 
-void vrnvect_unmap_store(void* p, size_t bytes) {
+void vrnvect_unmap_store(void* p, size_t bytes, bool mapped) {
   if (p == nullptr) return;
 #ifdef ZMRP_MAPPED_TABLES
-  unmap_room(static_cast<char*>(p), huge_pages_up(bytes));  // as map_room rounded it
-#else
-  (void)bytes;
-  std::free(p);
-#endif
-}
-
-#if defined(__GLIBC__)
-namespace {
-
-// The run's helper threads (feeds, checks, warmers) call no deep chains and
-// hold no large buffers. With stacks of this size the threads library keeps
-// every ended thread's stack for the next thread: with the default 8 MB, five
-// of them already overflow its keep, and unmapping a stack at a join waits
-// for the pages the warming threads are making present (milliseconds each).
-constexpr size_t kThreadStackBytes = size_t{1} << 20;
-
-void use_small_thread_stacks() {
-  pthread_attr_t attr;
-  if (pthread_getattr_default_np(&attr) != 0) return;
-  size_t now = 0;
-  if (pthread_attr_getstacksize(&attr, &now) == 0 && now > kThreadStackBytes &&
-      pthread_attr_setstacksize(&attr, kThreadStackBytes) == 0) {
-    pthread_setattr_default_np(&attr);
+  if (mapped) {
+    unmap_room(static_cast<char*>(p), huge_pages_up(bytes));  // as map_room rounded it
+    return;
   }
-  pthread_attr_destroy(&attr);
-}
-
-}  // namespace
 #endif
+  (void)bytes;
+  (void)mapped;
+  std::free(p);
+}
 
 void vrnvect_prepare_heap() {
 #if defined(__GLIBC__)
-  use_small_thread_stacks();
-#ifdef ZMRP_MAPPED_TABLES
-  if (address_space_limited()) return;  // the heap keeps to what it holds
-#endif
-  mallopt(M_ARENA_MAX, 1);  // one heap: the helpers' blocks come from its warmed pages too
+  if (zpolicy().plain()) return;  // the heap keeps the allocator's own settings
+  // One heap: a helper's blocks come from its warmed pages too, and no thread
+  // takes address space for a heap of its own.
+  mallopt(M_ARENA_MAX, 1);
+  if (!zpolicy().memory_ahead) return;
   mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest the allocator takes
   mallopt(M_TOP_PAD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);

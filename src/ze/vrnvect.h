@@ -2,12 +2,13 @@
 //
 // A table owns an array of `cap` records of which the first `n` are in use.
 // It grows by doubling from 16 records (expand_com) and only shrinks when it is
-// released at shut-down. A large array is a mapping of its own whose pages
-// move, uncopied, when it grows (see vrnvect.cpp); while it is appended to,
-// the pages a few megabytes ahead of its last record are made present on other
-// threads, so that the appends seldom wait for fresh memory. Records refer to each other
-// by index only, so the array may move when it grows: never keep a record's
-// address across an append.
+// released at shut-down. Where the run policy allows (ze/zpolicy), a large
+// array is a mapping of its own whose pages move, uncopied, when it grows (see
+// vrnvect.cpp), and while it is appended to, the pages a few megabytes ahead
+// of its last record are made present on other threads; on the plain path it
+// is an array of the standard allocator. Records refer to each other by index
+// only, so the array may move when it grows: never keep a record's address
+// across an append.
 // Every record is copied from a value the caller built (push_back) or
 // value-initialised (resize), so no field is ever read uninitialised.
 #pragma once
@@ -40,13 +41,16 @@ size_t vrnvect_warm_through(void* array, size_t cap_bytes, size_t upto, size_t w
 // will grow there and have those bytes written at once.
 void vrnvect_warm_room(void* array, size_t cap_bytes, size_t from, size_t to);
 
-// Zero-filled storage of bytes that never grows, on whole huge pages, its
-// pages made present now when `present`; or null. Released with
-// vrnvect_unmap_store.
-void* vrnvect_map_store(size_t bytes, bool present);
-void vrnvect_unmap_store(void* p, size_t bytes);
+// Zero-filled storage of bytes that never grows, or null: where the run
+// policy maps tables, on whole huge pages of its own, its pages made present
+// now when `present` (*mapped is then set); else from the standard allocator.
+// Released with vrnvect_unmap_store, told what *mapped was.
+void* vrnvect_map_store(size_t bytes, bool present, bool* mapped);
+void vrnvect_unmap_store(void* p, size_t bytes, bool mapped);
 
-// Sets the heap up for a run, once, before the first table grows: it grows
+// Sets the heap up for a run, once, before the first table grows. With
+// helper threads there is one heap for every thread; where the run policy
+// tunes it (else the allocator keeps its own settings), it also grows
 // and shrinks by large steps, every block smaller than a mapped table comes
 // from it (the helper threads' too), and what it grows by is on huge pages,
 // made present ahead of the heap tables as a mapped table's pages are. Each
@@ -129,7 +133,8 @@ struct Vrnvect {
 
   // Makes room for count records without adding any, and has the pages of
   // that room warmed for records that will come all at once (resize). Returns
-  // the capacity, or -1.
+  // the capacity, or -1 without a report: making room ahead only saves time,
+  // and the appends and resizes that need the room report when they fail.
   int reserve(int count) {
     if (reserve_cold(count) < 0) return -1;
     warmed = vrnvect_warm_through(v, static_cast<size_t>(cap) * sizeof(T),
@@ -140,11 +145,11 @@ struct Vrnvect {
   // Makes room for count records without adding any or warming that room:
   // for a table that may grow that far but seldom does, and must not move or
   // fail once it runs (its appends warm ahead of them as usual). Returns the
-  // capacity, or -1.
+  // capacity, or -1 without a report, as reserve.
   int reserve_cold(int count) {
     if (count > cap) {
       void* p = v;
-      int c = expand_com(&p, cap, count - 1, static_cast<int>(sizeof(T)), "vrnvect::reserve()");
+      int c = expand_com(&p, cap, count - 1, static_cast<int>(sizeof(T)), nullptr);
       if (c < 0) return -1;
       if (p != v) warmed = std::min(warmed, static_cast<size_t>(cap) * sizeof(T));
       v = static_cast<T*>(p);

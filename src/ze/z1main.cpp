@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "zd/zdataout.h"
@@ -21,6 +22,7 @@
 #include "ze/zf1sub.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
+#include "ze/zpolicy.h"
 #include "ze/zsortlink.h"
 #include "zf/zfsmstoa1.h"
 #include "zg/zgexec.h"
@@ -168,9 +170,25 @@ void shut_down(G& g, int rc) {
   zmrptime("zgmake_shut", rc);
 }
 
+// The phases, and a failure when memory runs out where no table reports it
+// (a work array of the standard library): the run then ends with -1.
+int run_phases_in_memory(int argc, char** argv, G& g) {
+  try {
+    return run_phases(argc, argv, g);
+  } catch (const std::bad_alloc&) {
+    try {
+      zvrn_report("**** zmrp: cannot allocate memory ***\n");
+    } catch (const std::bad_alloc&) {
+      std::fputs("**** zmrp: cannot allocate memory ***\n", stderr);
+    }
+    return -1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  zpolicy_start();
   vrnvect_prepare_heap();
   auto g = std::make_unique<G>();
   mark_time = zclock_time();
@@ -180,7 +198,7 @@ int main(int argc, char** argv) {
   g->tol = 0.001;
   g->msg2 = 1;
   zvrn_readflags(kFlagName);
-  int rc = run_phases(argc, argv, *g);
+  const int rc = run_phases_in_memory(argc, argv, *g);
   shut_down(*g, rc);
   g.reset();
   return rc;

@@ -734,7 +734,7 @@ void zfPrepareMarking(G& g) {
   if (marking_ahead().running()) return;
   g.leadto_at.n = 0;
   // Without a helper, the marks walk the chains.
-  marking_ahead().start([&g] { build_lead_lists_ahead(g); });
+  if (zpolicy().dry_runs()) marking_ahead().start([&g] { build_lead_lists_ahead(g); });
 }
 
 void zfAwaitMarking() { marking_ahead().await(); }

@@ -1,5 +1,6 @@
 // Helper threads of the run: work that changes nothing a report shows, done
-// beside the run's own thread.
+// beside the run's own thread, as many as the run policy gives (none on the
+// plain path).
 //
 // zrun_spread spreads a set of tasks over the calling thread and a few
 // helpers; ZAheadThread runs one piece of work ahead of the step that needs
@@ -10,17 +11,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <utility>
 #include <vector>
 
-// Helpers the machine can give a phase beside the run's own thread: up to
-// three, none on a single processor.
+#include "ze/zpolicy.h"
+
+// Helpers the run policy gives a phase beside the run's own thread.
 inline unsigned zhelper_threads() {
-  constexpr unsigned kMostHelpers = 3;
-  const unsigned cpus = std::thread::hardware_concurrency();
-  return std::min(kMostHelpers, cpus > 1 ? cpus - 1 : 0u);
+  return static_cast<unsigned>(std::max(zpolicy().helpers(), 0));
 }
 
 // Runs task(0), task(1), ... task(count - 1), each once, spread over the
@@ -35,8 +35,8 @@ void zrun_spread(size_t count, unsigned helpers, Task task) {
   for (unsigned t = 0; t < helpers && t + 1 < count; ++t) {
     try {
       threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer helpers
+    } catch (const std::exception&) {
+      break;  // fewer helpers: no thread, or no memory for one
     }
   }
   work();
@@ -51,14 +51,15 @@ class ZAheadThread {
  public:
   bool running() const { return thread_.joinable(); }
   // Starts f; false, with nothing started, while the helper runs or when no
-  // thread can be had (the step then does the work itself).
+  // thread can be had or the policy gives none (the step then does the work
+  // itself).
   template <class F>
   bool start(F&& f) {
-    if (running()) return false;
+    if (running() || zhelper_threads() == 0) return false;
     try {
       thread_ = std::thread(std::forward<F>(f));
       return true;
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {  // no thread, or no memory for one
       return false;
     }
   }

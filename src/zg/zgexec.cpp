@@ -20,6 +20,7 @@
 #include "ze/zhelpers.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
+#include "ze/zpolicy.h"
 #include "ze/zsortdt.h"
 #include "zg/zgmake.h"
 #include "zg/zgnew.h"
@@ -701,6 +702,7 @@ ZgExecSizes& zgexecSizes() {
 }
 
 void zgexec_reserve(int nodes, int edges) {
+  if (!zpolicy().memory_ahead) return;
   if (nodes > 0) {
     reserve_large(zg.wnod, nodes + 1);
     reserve_large(zg.visitf, nodes);

@@ -7,6 +7,7 @@
 #include "ze/zhelpers.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
+#include "ze/zpolicy.h"
 #include "zg/zgexec.h"
 #include "zg/zgnew.h"
 #include "zg/zgvrndbg.h"
@@ -41,6 +42,7 @@ int zgmake_init(G& g) {
 }
 
 void zgmake_prepare(const G& g, double part) {
+  if (!zpolicy().memory_ahead) return;
   // What the build makes of a usual world: a reached item's frame is 7 or 8
   // nodes, a use shop's chain 5 and a supply shop's 12 (a warehouse's chain
   // comes on top), with about 1.1 edges per node; the shops' infos are taken
@@ -94,6 +96,7 @@ void zgmake_start(G& g) {
   zgmake_await_start();
   StartAhead& a = start_ahead();
   a = StartAhead{};
+  if (!zpolicy().dry_runs()) return;  // the build sets up in its turn
   a.trace = DBG[10] != 0;
   bool set_up = false;
   if (!zvrn_dry_run([&] { set_up = zgmake_init(g) >= 0; })) {

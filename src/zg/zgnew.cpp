@@ -13,24 +13,27 @@
 #include "ze/vrnvect.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
+#include "ze/zpolicy.h"
 #include "zg/zgexec.h"
 
 namespace {
 
 constexpr int kMinGrowth = 200;
 
-// Node and edge segments are carved from large chunks whose pages are made
-// present before the build writes them (the network is some 90 MB on large
-// runs): the next chunks are mapped ahead and their pages made present by the
-// warming threads, and a chunk needed before its turn is mapped with its
-// pages present. The pages come zero-filled. Chunks live until
-// zgnew_free_segments.
+// Node and edge segments are carved from large zero-filled chunks, which live
+// until zgnew_free_segments. Where the run policy maps tables, a chunk is a
+// mapping whose pages are made present before the build writes them (the
+// network is some 90 MB on large runs), and where it makes storage ready
+// ahead, the next chunks are mapped ahead and their pages made present by the
+// warming threads; a chunk needed before its turn is mapped with its pages
+// present. On the plain path a chunk comes from the standard allocator.
 constexpr size_t kChunkBytes = size_t{2} << 20;
 constexpr size_t kSpareChunks = 4;
 
 struct Chunk {
   void* base;
   size_t bytes;
+  bool mapped;  // pages of its own (else from the standard allocator)
 };
 std::vector<Chunk> chunks;
 std::vector<Chunk> spare_chunks;  // mapped ahead, oldest first, from spare_next on
@@ -39,8 +42,12 @@ size_t spares_left() { return spare_chunks.size() - spare_next; }
 char* chunk_next = nullptr;  // free space left in the newest chunk
 size_t chunk_left = 0;
 
-void* map_chunk(size_t bytes, bool populate = true) { return vrnvect_map_store(bytes, populate); }
-void unmap_chunk(const Chunk& c) { vrnvect_unmap_store(c.base, c.bytes); }
+Chunk map_chunk(size_t bytes, bool populate = true) {
+  Chunk c{nullptr, bytes, false};
+  c.base = vrnvect_map_store(bytes, populate, &c.mapped);
+  return c;
+}
+void unmap_chunk(const Chunk& c) { vrnvect_unmap_store(c.base, c.bytes, c.mapped); }
 
 // Puts chunk c on list; a chunk the list has no room for is unmapped. False then.
 bool keep_chunk(std::vector<Chunk>& list, const Chunk& c) {
@@ -56,36 +63,37 @@ bool keep_chunk(std::vector<Chunk>& list, const Chunk& c) {
 // Maps one more chunk ahead and has its pages made present. False when none
 // could be had.
 bool map_spare_chunk() {
-  void* ahead = map_chunk(kChunkBytes, false);
-  if (ahead == nullptr || !keep_chunk(spare_chunks, Chunk{ahead, kChunkBytes})) return false;
-  vrnvect_warm(ahead, kChunkBytes);
+  const Chunk ahead = map_chunk(kChunkBytes, false);
+  if (ahead.base == nullptr || !keep_chunk(spare_chunks, ahead)) return false;
+  vrnvect_warm(ahead.base, kChunkBytes);
   return true;
 }
 
 // A chunk of bytes: one mapped ahead when it is of the usual size. Once the
-// network has two chunks, keeps kSpareChunks mapped ahead, warming.
-void* take_chunk(size_t bytes) {
-  void* p = nullptr;
+// network has two chunks, keeps kSpareChunks mapped ahead, warming, where the
+// run policy makes storage ready ahead.
+Chunk take_chunk(size_t bytes) {
+  Chunk c{nullptr, bytes, false};
   if (bytes == kChunkBytes && spares_left() > 0) {
-    p = spare_chunks[spare_next++].base;
+    c = spare_chunks[spare_next++];
   } else {
-    p = map_chunk(bytes);
+    c = map_chunk(bytes);
   }
   // A network that needs a third chunk is a large one.
-  while (chunks.size() >= 2 && spares_left() < kSpareChunks && map_spare_chunk()) {
+  while (zpolicy().memory_ahead && chunks.size() >= 2 && spares_left() < kSpareChunks &&
+         map_spare_chunk()) {
   }
-  return p;
+  return c;
 }
 
 // Zero-filled storage of bytes for one segment, or null.
 void* segment_storage(size_t bytes) {
   bytes = (bytes + 63) & ~size_t{63};
   if (bytes > chunk_left) {
-    size_t size = std::max(kChunkBytes, bytes);
-    void* p = take_chunk(size);
-    if (p == nullptr || !keep_chunk(chunks, Chunk{p, size})) return nullptr;
-    chunk_next = static_cast<char*>(p);
-    chunk_left = size;
+    const Chunk c = take_chunk(std::max(kChunkBytes, bytes));
+    if (c.base == nullptr || !keep_chunk(chunks, c)) return nullptr;
+    chunk_next = static_cast<char*>(c.base);
+    chunk_left = c.bytes;
   }
   void* p = chunk_next;
   chunk_next += bytes;
@@ -235,6 +243,7 @@ int zgnew2_sedg_grow(G& g) {
 }
 
 void zgnew_prepare(size_t bytes) {
+  if (!zpolicy().memory_ahead) return;
   constexpr size_t kMostAhead = size_t{1} << 30;
   bytes = std::min(bytes, kMostAhead);
   while (spares_left() * kChunkBytes < bytes && map_spare_chunk()) {

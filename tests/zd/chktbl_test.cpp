@@ -433,7 +433,8 @@ TEST_F(ChkFixture, ChecksTriedOnHelpersReportAsOneAfterTheOther) {
   g.fsh2[0].lt_rnd = 3;
   const int keep = zdchktbl_helpers();
   std::vector<std::string> runs;
-  for (int helpers : {0, 3, 0, 1}) {
+  for (int helpers : {-1, 0, 3, 0, 1}) {
+    PolicyScope policy(helpers < 0 ? plain_policy() : fast_policy());
     zdchktbl_helpers() = helpers;
     zvrn_reset_budgets();
     zvrn_clear_errfile();
@@ -447,6 +448,7 @@ TEST_F(ChkFixture, ChecksTriedOnHelpersReportAsOneAfterTheOther) {
   EXPECT_EQ(runs[1], runs[0]);
   EXPECT_EQ(runs[2], runs[0]);
   EXPECT_EQ(runs[3], runs[0]);
+  EXPECT_EQ(runs[4], runs[0]);
 }
 
 TEST_F(ChkFixture, ValuesTheReadersAcceptAreReportedHere) {

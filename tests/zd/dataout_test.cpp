@@ -287,6 +287,7 @@ TEST_F(Output, OneFailedWriterFailsThePhase) {
 // enough to outgrow a piece's first room) and for a broken one, which the
 // helpers leave to the writer alone.
 TEST_F(Output, PlansComposedOnHelpersAsByTheWriterAlone) {
+  PolicyScope fast(fast_policy());
   struct Case {
     const char* name;
     int broken_row;  // row whose chain leaves the table, or -1

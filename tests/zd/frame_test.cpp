@@ -302,6 +302,7 @@ TEST_F(Frame, ReadingAheadGivesTheSameRowsAndReports) {
   const ZdFeedSizes defaults = zdFeedSizes();
   std::vector<FrameRead> reads;
   for (bool ahead : {false, true}) {
+    PolicyScope policy(ahead ? fast_policy() : plain_policy());
     zdFeedSizes() = ahead ? ZdFeedSizes{0, 64, 3} : defaults;
     EXPECT_EQ(ZdRowFeed("in/A.TXT", 3).reads_ahead(), ahead);
     reads.push_back(read_through_frame(g, "A.TXT"));
@@ -337,7 +338,8 @@ int record_keys(G& g, char** f) {
 
 // A key function's keys reach the record function of their own row, whether
 // the file is read ahead (keys found on a thread of their own) or not; one
-// that would report leaves its row's keys unknown and writes nothing.
+// that would report leaves its row's keys unknown and writes nothing. On the
+// plain path no row has keys found ahead.
 TEST_F(Frame, KeysFoundAheadReachTheirRow) {
   g.sys.indir = "in";
   std::string text = "!V01\n";
@@ -349,7 +351,9 @@ TEST_F(Frame, KeysFoundAheadReachTheirRow) {
   write_file("in/K.TXT", text);
   const ZdFeedSizes defaults = zdFeedSizes();
   std::vector<std::vector<std::string>> reads;
-  for (bool ahead : {false, true}) {
+  for (int mode = 0; mode < 3; ++mode) {
+    const bool ahead = mode == 1;
+    PolicyScope policy(mode < 2 ? fast_policy() : plain_policy());
     zdFeedSizes() = ahead ? ZdFeedSizes{0, 64, 4} : defaults;
     keyed.clear();
     const size_t logged = read_file(kLogName).size();
@@ -367,6 +371,9 @@ TEST_F(Frame, KeysFoundAheadReachTheirRow) {
   EXPECT_EQ(reads[0][9], "r9=9");  // split again on the frame's thread, keys found there
   EXPECT_EQ(reads[0][29], "r29=29");
   EXPECT_EQ(reads[1], reads[0]);
+  ASSERT_EQ(reads[2].size(), 30u);
+  EXPECT_EQ(reads[2][3], "r3?");
+  EXPECT_EQ(reads[2][29], "r29?");
   keyed.clear();
   char a[] = "r1", b[] = "b", c[] = "c";
   char* row[] = {a, b, c};

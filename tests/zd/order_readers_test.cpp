@@ -170,6 +170,7 @@ TEST_F(Orders, NumbersReadAheadAreTheNumbersReadInTurn) {
     const size_t between = err().size();
     zdFeedSizes() = ZdFeedSizes{0, 64, 4};
     zvrn_reset_budgets();  // each parser reports its first ten errors of a run
+    PolicyScope fast(fast_policy());
     EXPECT_EQ(zdReadFile(g, ahead.c_str(), 14, record, nullptr, nullptr, zdOrderKeys), 0);
     zdFeedSizes() = defaults;
     std::string first = err().substr(before, between - before);

@@ -57,6 +57,7 @@ TEST(Table, ResizeValueInitialisesNewRecords) {
 // record keeps its value and the capacity still doubles. A mapped table has
 // the pages just ahead of its last record warmed, and no more than that.
 TEST(Table, LargeTablesKeepTheirRecordsAcrossGrowth) {
+  PolicyScope fast(fast_policy());
   Vrnvect<int64_t> t;
   const int count = 1'200'000;  // 9.6 MB: heap, then several mapped sizes
   int cap = 0;
@@ -107,6 +108,7 @@ TEST(Table, LargeTablesKeepTheirRecordsAcrossGrowth) {
 // Room reserved ahead adds no record and keeps those there; a mapped table
 // has the reserved room warmed, whole huge pages of it.
 TEST(Table, ReserveMakesRoomWithoutRecords) {
+  PolicyScope fast(fast_policy());
   Vrnvect<int32_t> t;
   t.push_back(7);
   ASSERT_GE(t.reserve(3'000'000), 3'000'000);  // 12 MB: mapped
@@ -125,12 +127,14 @@ TEST(Table, ReserveMakesRoomWithoutRecords) {
 
 #if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 // Under an address-space limit (ulimit -v) that holds the tables many times
-// over, every table still grows: rooms stay close to their tables instead of
-// reserving address space far beyond them. Run in a child process of its own
-// (the limit and the room policy are the process's).
+// over, every table still grows with the helper threads on: the policy keeps
+// the tables in the standard allocator's arrays instead of rooms of 1 GB and
+// more. Run in a child process of its own (the limit is the process's).
 TEST(Table, TablesGrowUnderAnAddressSpaceLimit) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto grow_tables_under_limit = [] {
+    bool bad = false;
+    zpolicy_set_for_test(zpolicy_decide(8, nullptr, true, &bad));
     long pages = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
       if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
@@ -163,6 +167,7 @@ TEST(Table, TablesGrowUnderAnAddressSpaceLimit) {
 TEST(Table, HeapGrownForTablesIsOnHugePagesAndWarmedAhead) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto grow_heap_tables = [] {
+    zpolicy_set_for_test(fast_policy());
     vrnvect_prepare_heap();
     const uintptr_t heap_end_before = reinterpret_cast<uintptr_t>(sbrk(0));
     constexpr int kTables = 48;  // 1 MB each on the heap: the heap has to grow
@@ -240,6 +245,7 @@ TEST(Hash, GrowsAtTheThirdKeyAndKeepsEveryKey) {
 // place (their pages made present ahead while the keys come in), and every
 // key keeps its value through each growth.
 TEST(Hash, LargeIndexGrowsThroughMappedBucketArrays) {
+  PolicyScope fast(fast_policy());
   Chash3g h;
   ASSERT_EQ(chash3g_open(h), 0);
   const int count = 600'000;

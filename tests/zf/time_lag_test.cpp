@@ -379,8 +379,11 @@ TEST_F(TransportWorld, RoutesBuiltAheadDateAsBuiltInTurn) {
   add_tpm2(0, g.endtd, 2);
   add_transport(kF, kU, 3);
   const int move = add_move(jan(20));
-  zfPrepareTransportRoutes(g);
-  zfAwaitTransportRoutes();
+  {
+    PolicyScope fast(fast_policy());
+    zfPrepareTransportRoutes(g);
+    zfAwaitTransportRoutes();
+  }
   ASSERT_EQ(g.dlmroute.n, g.dlm.n);
   ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
   EXPECT_EQ(g.drp2[move].oday, jan(16));

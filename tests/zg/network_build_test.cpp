@@ -337,6 +337,7 @@ TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
   std::vector<std::array<int32_t, 4>> edges[3];
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode == 0 ? "plain" : mode == 1 ? "storage ahead" : "storage and start ahead");
+    PolicyScope policy(mode == 0 ? plain_policy() : fast_policy());
     const ZgWalkNod* room = nullptr;
     if (mode >= 1) {
       zgmake_prepare(w.g, 0.9);

@@ -302,11 +302,12 @@ TEST_F(NetworkTest, WalkIsTheSameWithTheParentCountTraced) {
 // once a check has found that it will run every node; with the first walk
 // alone traced (DBG[13] = 1) it runs before the first node. Both run the same
 // nodes in the same order, stop at the same failing node, and report the
-// same, and so do a walk copy made in blocks of 7 nodes side by side and a
-// check shared by threads: in a network of some nine
+// same, and so do a walk copy made in blocks of 7 nodes side by side, a
+// check shared by threads and the plain path: in a network of some nine
 // thousand nodes, in one whose start node also has a parent edge (a loop through the start that the
 // full count never waits for), and in one with a node the start does not reach.
 TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
+  PolicyScope fast(fast_policy());
   static char codes[400][8];
   const int f = w.shop("F");
   const int u = w.shop("U");
@@ -346,7 +347,10 @@ TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
     zgexecSizes().check_shared_from = 1;
     const Run blocks = run(0, fail_at);
     zgexecSizes() = sizes;
-    for (const Run* other : {&ahead, &blocks}) {
+    zpolicy_set_for_test(plain_policy());
+    const Run plain_path = run(0, fail_at);
+    zpolicy_set_for_test(fast_policy());
+    for (const Run* other : {&ahead, &blocks, &plain_path}) {
       EXPECT_EQ(other->rc, alone.rc);
       EXPECT_EQ(other->r.nodes, alone.r.nodes);
       EXPECT_EQ(other->loops, alone.loops);

@@ -1,0 +1,126 @@
+// The run policy, decided once from the process's CPUs and ZMRP_THREADS.
+#include "ze/zpolicy.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// Whether the process may take only so much address space (ulimit -v).
+bool address_space_limited() {
+#if defined(__linux__)
+  rlimit r{};
+  return getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY;
+#else
+  return false;
+#endif
+}
+
+// The number of threads text names: digits only, 1 or more; else -1.
+int threads_of(const char* text) {
+  if (text == nullptr || *text < '0' || *text > '9') return -1;
+  errno = 0;
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || n < 1) return -1;
+  return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
+
+struct PolicyState {
+  ZRunPolicy policy;
+  bool decided = false;
+  bool bad_env = false;
+};
+
+PolicyState& state() {
+  static PolicyState s;
+  return s;
+}
+
+void decide_once() {
+  PolicyState& s = state();
+  if (s.decided) return;
+  s.policy = zpolicy_decide(zpolicy_usable_cpus(), std::getenv("ZMRP_THREADS"),
+                            address_space_limited(), &s.bad_env);
+  s.decided = true;
+}
+
+#if defined(__GLIBC__)
+// The helpers call no deep chains and hold no large buffers. With stacks of
+// this size the threads library keeps every ended thread's stack for the
+// next thread; with the default 8 MB a few of them overflow its keep, and
+// unmapping a stack at a join waits for the pages the warming threads are
+// making present.
+constexpr size_t kHelperStackBytes = size_t{1} << 20;
+
+void use_small_thread_stacks() {
+  pthread_attr_t attr;
+  if (pthread_getattr_default_np(&attr) != 0) return;
+  size_t now = 0;
+  if (pthread_attr_getstacksize(&attr, &now) == 0 && now > kHelperStackBytes &&
+      pthread_attr_setstacksize(&attr, kHelperStackBytes) == 0) {
+    pthread_setattr_default_np(&attr);
+  }
+  pthread_attr_destroy(&attr);
+}
+#endif
+
+}  // namespace
+
+ZRunPolicy zpolicy_decide(int cpus, const char* env, bool as_limited, bool* bad_env) {
+  *bad_env = false;
+  int threads = std::max(cpus, 1);
+  if (env != nullptr && *env != '\0') {
+    const int n = threads_of(env);
+    if (n < 0) {
+      *bad_env = true;
+    } else {
+      threads = std::min(threads, n);
+    }
+  }
+  ZRunPolicy p;
+  p.threads = threads;
+  if (p.plain()) return p;
+  p.memory_ahead = !as_limited;
+  return p;
+}
+
+int zpolicy_usable_cpus() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+#endif
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+const ZRunPolicy& zpolicy() {
+  decide_once();
+  return state().policy;
+}
+
+void zpolicy_start() {
+  decide_once();
+  if (state().bad_env) {
+    std::fprintf(stderr, "zmrp: ZMRP_THREADS(%s) is not a number of threads; ignored\n",
+                 std::getenv("ZMRP_THREADS"));
+  }
+#if defined(__GLIBC__)
+  if (!state().policy.plain()) use_small_thread_stacks();
+#endif
+}
+
+void zpolicy_set_for_test(const ZRunPolicy& p) {
+  PolicyState& s = state();
+  s.policy = p;
+  s.decided = true;
+}

@@ -1,0 +1,55 @@
+// The run policy: which speed devices a run uses, decided once at start-up.
+//
+// The plain path runs every phase on the run's own thread with the standard
+// library's memory: no helper, row-feed or page-warming threads, no dry runs,
+// no tables in rooms of their own and nothing reserved or made ready ahead.
+// It is the reference: the fast path writes the same files, error file and
+// log. The policy follows the CPUs the process may use (its affinity mask)
+// and the environment variable ZMRP_THREADS: "1" runs the plain path, a
+// number above 1 caps the threads; one usable CPU means the plain path.
+// Every device asks the policy; none decides for itself.
+#pragma once
+
+#include <algorithm>
+
+struct ZRunPolicy {
+  int threads = 1;  // threads the run may keep busy, its own included; 1: plain
+  // Large tables in address room of their own on huge pages, their fresh
+  // pages made present ahead by warming threads; address space, rooms, network
+  // chunks and walk tables made ready ahead; the heap grown in large steps on
+  // huge pages. Never under an address-space limit (ulimit -v): there the
+  // standard allocator's arrays take the least address space.
+  bool memory_ahead = false;
+
+  bool plain() const { return threads <= 1; }
+  // Work tried ahead on a helper as a dry run, then done in its turn only when it would report.
+  bool dry_runs() const { return threads > 1; }
+  // Helper threads a phase may start beside the run's own (at most three).
+  int helpers() const { return std::min(3, threads - 1); }
+  // Threads that make the fresh pages of growing tables present ahead (at most three).
+  int warmers() const { return memory_ahead ? std::min(3, threads - 1) : 0; }
+  // A large input file is read by one thread and split by others (at most
+  // four) when two can be had beside the run's own.
+  bool read_ahead() const { return threads >= 3; }
+  int splitters() const { return std::clamp(threads - 2, 1, 4); }
+};
+
+// The policy of this run, decided on first use from the process's CPUs,
+// ZMRP_THREADS and its address-space limit.
+const ZRunPolicy& zpolicy();
+
+// The policy for cpus usable CPUs, the text of ZMRP_THREADS (null: not set)
+// and whether the address space is limited (ulimit -v). *bad_env is set when
+// the text is not a number of threads (it is then ignored).
+ZRunPolicy zpolicy_decide(int cpus, const char* env, bool as_limited, bool* bad_env);
+
+// CPUs the process may run on (its affinity mask), at least 1.
+int zpolicy_usable_cpus();
+
+// Decides the policy now and applies what it sets for the whole process
+// (helper threads get stacks of 1 MB); the program calls it first. A ZMRP_THREADS
+// that is not a number of threads is noted on the console and ignored.
+void zpolicy_start();
+
+// Replaces the policy; for tests that run one computation both ways.
+void zpolicy_set_for_test(const ZRunPolicy& p);

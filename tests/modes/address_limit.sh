@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Under an address-space limit (ulimit -v) the speed devices fall back without
+# a word: at the smallest limit under which the default run plans a generated
+# world, it leaves the error file empty and plans what an unlimited run plans;
+# below it, every run still ends through its shut-down, and the only messages
+# are those of a table or index that cannot have its memory.
+#
+#   address_limit.sh ZMRP GEN_WORLD PRESET WORK
+set -euo pipefail
+zmrp=$1 gen=$2 preset=$3 work=$4
+source "$(dirname "$0")/common.sh"
+command -v iconv >/dev/null || fail "iconv is needed"
+
+rm -rf "$work"
+mkdir -p "$work"
+"$gen" "$preset" "$work/world" >/dev/null
+cp -r "$work/world" "$work/unlimited"
+run "$work/unlimited" default
+[[ $(cat "$work/unlimited/rc.txt") == 0 ]] || fail "the unlimited run failed"
+
+# limited KB: runs the default mode under a limit of KB kilobytes in a fresh
+# copy of the world (folder $work/at-KB); true when it planned.
+limited() {
+  local dir=$work/at-$1
+  rm -rf "$dir"
+  cp -r "$work/world" "$dir"
+  (
+    ulimit -v "$1"
+    run "$dir" default
+  )
+  [[ $(cat "$dir/rc.txt") == 0 ]]
+}
+
+# The smallest limit that plans, to 2 MB, between 16 MB and 4 GB.
+low=16384 high=4194304
+limited $high || fail "no run planned under 4 GB of address space"
+while ((high - low > 2048)); do
+  mid=$(((low + high) / 2))
+  if limited $mid; then high=$mid; else low=$mid; fi
+done
+at=$work/at-$high
+limited $high || fail "the run under $high KB planned once and not again"
+[[ ! -s $at/ZMRPERR.TXT ]] || fail "at $high KB the run reported: $(head -3 "$at/ZMRPERR.TXT")"
+for f in out/PLANODER.TXT out/PLANFTOD.TXT out/PEGGING.TXT; do
+  cmp -s "$at/$f" "$work/unlimited/$f" || fail "at $high KB $f differs from the unlimited run's"
+done
+
+# Below it: the run ends through its shut-down, with allocation messages only.
+allocation='cannot allocate|cannot expand|ハッシュ表登録エラー|^zgnew 00[0-9]0 '
+for kb in $((high - 2048)) $((high * 3 / 4)) $((high / 2)) $((high / 3)) $((high / 4)) 24576; do
+  ((kb >= 16384)) || continue
+  if limited $kb; then continue; fi
+  dir=$work/at-$kb
+  grep -q 'zmrp rc(-' "$dir/ZMRPDBG.TXT" || fail "at $kb KB the run did not reach its shut-down"
+  others=$(iconv -f CP932 -t UTF-8 "$dir/ZMRPERR.TXT" | tr -d '\r' | grep -Ev "$allocation" || true)
+  [[ -z $others ]] || fail "at $kb KB the run reported more than memory: $others"
+  [[ -s $dir/ZMRPERR.TXT ]] || fail "at $kb KB the run failed without a word"
+done
+rm -rf "$work"
+echo "$preset plans within $high KB of address space, with an empty error file"
