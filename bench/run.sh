@@ -15,13 +15,15 @@
 #   -i         also count instructions (valgrind --tool=callgrind) of one run
 #              and of the floor: a ratio that stays the same on a noisy
 #              machine, and the functions that run the most instructions
+#   -m MODES   the run modes measured, of "default" (the run policy of this
+#              machine) and "plain" (ZMRP_THREADS=1); default: "default plain"
 #
 # Each world is generated once and kept in the cache (regenerated when the
-# generator changes). For each world the engine runs REPS times in the world's
-# folder; the script shows the minimum and median wall time, where the time
-# goes by phase (the timing lines the run prints), the peak resident memory,
-# and the read-and-split floor over the same files. run time / floor time
-# takes the speed of the processor out of the figure.
+# generator changes). For each world and mode the engine runs REPS times in
+# the world's folder; the script shows the minimum and median wall time, where
+# the time goes by phase (the timing lines the run prints), the peak resident
+# memory, and the read-and-split floor over the same files. run time / floor
+# time takes the speed of the processor out of the figure.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -32,6 +34,7 @@ cache=""
 do_build=1
 count_instr=0
 levels=5
+modes="default plain"
 scale_n=""
 scale_m=""
 presets=()
@@ -41,7 +44,7 @@ die() {
   exit 2
 }
 usage() {
-  sed -n '2,24p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,26p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -53,6 +56,7 @@ while [[ $# -gt 0 ]]; do
     -n) do_build=0; shift ;;
     -i) count_instr=1; shift ;;
     -l) levels=${2:?}; shift 2 ;;
+    -m) modes=${2:?}; shift 2 ;;
     --scale)
       scale_n=${2:?}; shift 2
       if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then scale_m=$1; shift; fi ;;
@@ -62,6 +66,8 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 [[ $reps =~ ^[1-9][0-9]*$ ]] || die "REPS must be a positive number"
+for m in $modes; do [[ $m == default || $m == plain ]] || die "unknown mode $m"; done
+[[ -n $modes ]] || die "no mode to measure"
 [[ -n $scale_n || ${#presets[@]} -gt 0 ]] || usage
 if [[ -n $scale_n ]]; then
   [[ $scale_n =~ ^[1-9][0-9]*$ ]] || die "N must be a positive number"
@@ -117,10 +123,12 @@ world_for() {
   echo "$dir"
 }
 
-# Runs the engine once in folder $1; writes wall seconds, peak KB and the
-# console lines to $2.wall, $2.peak, $2.out. Returns the run's exit status.
+# Runs the engine once in folder $1 in mode $3; writes wall seconds, peak KB
+# and the console lines to $2.wall, $2.peak, $2.out. Returns the run's exit
+# status.
 run_once() {
-  local dir=$1 out=$2 t0 t1 rc=0
+  local dir=$1 out=$2 mode=$3 t0 t1 rc=0
+  if [[ $mode == plain ]]; then export ZMRP_THREADS=1; else unset ZMRP_THREADS; fi
   if [[ -x /usr/bin/time ]]; then
     t0=$(now_ns)
     (cd "$dir" && /usr/bin/time -f '%M' -o "$out.peak" "$zmrp" >"$out.out" 2>&1) || rc=$?
@@ -148,12 +156,10 @@ phase_clocks() {
   sed -n 's/^\([A-Za-z0-9_]*\) *() end with rc(-\{0,1\}[0-9]*) clock(\([0-9.]*\)).*/\1 \2/p' "$1"
 }
 
-# Measures one world; prints the report and leaves "key=value" results in
-# $tmp/result.<label>.
+# Measures one world: its floor, then each mode; prints the reports and
+# leaves "key=value" results in $tmp/result.<label>.<mode>.
 measure() {
   local label=$1 dir=$2
-  local work="$tmp/$label"
-  mkdir -p "$work"
   local in_bytes rows
   in_bytes=$(cat "$dir"/in/*.TXT | wc -c)
   rows=$(cat "$dir"/in/*.TXT | wc -l)
@@ -161,10 +167,27 @@ measure() {
   echo
   echo "== $label: $(sed -n 2p "$dir/KANRI.TXT" | tr -d '\r' | sed 's/^! *//')"
   echo "   input $((in_bytes / 1048576)) MB, $rows lines"
+  # The floor on the same files.
+  local floor_mm floor_min floor_med
+  floor_mm=$("$floor" -r "$reps" "$dir" | sed -n 's/.* clock(\([0-9.]*\)).*/\1/p' | min_median)
+  read -r floor_min floor_med <<<"$floor_mm"
+  printf '   floor  min %.3f s  median %.3f s\n' "$floor_min" "$floor_med"
+  local mode
+  for mode in $modes; do
+    measure_mode "$label" "$dir" "$mode" "$in_bytes" "$floor_min"
+  done
+}
+
+# Measures one mode of a world (see measure).
+measure_mode() {
+  local label=$1 dir=$2 mode=$3 in_bytes=$4 floor_min=$5
+  local work="$tmp/$label.$mode"
+  mkdir -p "$work"
+  echo "   -- $mode"
 
   # Warm-up (page cache, first-touch), then the timed runs.
   local rc=0
-  run_once "$dir" "$work/warm" || rc=$?
+  run_once "$dir" "$work/warm" "$mode" || rc=$?
   [[ $rc -eq 0 ]] || echo "   warning: the run ended with status $rc"
   local errs
   errs=$(wc -c <"$dir/ZMRPERR.TXT" 2>/dev/null || echo 0)
@@ -174,7 +197,7 @@ measure() {
   fi
   local i
   for ((i = 1; i <= reps; i++)); do
-    run_once "$dir" "$work/r$i" || true
+    run_once "$dir" "$work/r$i" "$mode" || true
   done
   local run_mm peak_kb
   run_mm=$(cat "$work"/r*.wall | min_median)
@@ -201,30 +224,24 @@ measure() {
     awk -v p="$p" -v mm="$mm" -v t="$total_med" 'BEGIN {
       split(mm, a, " ")
       printf "   %-12s %8.3f %10.3f %5.1f%%\n", p, a[1], a[2], (t > 0 ? 100 * a[2] / t : 0) }'
-    echo "$p ${mm%% *}" >>"$tmp/phases.$label"
+    echo "$p ${mm%% *}" >>"$tmp/phases.$label.$mode"
   done
   mm=$(cat "$work"/r*.outside | min_median)
   awk -v mm="$mm" 'BEGIN { split(mm, a, " ")
     printf "   %-12s %8.3f %10.3f   (start-up and exit, not in the shares)\n", "(outside)", a[1], a[2] }'
 
-  # The floor on the same files.
-  local floor_mm
-  floor_mm=$("$floor" -r "$reps" "$dir" | sed -n 's/.* clock(\([0-9.]*\)).*/\1/p' | min_median)
-
-  local run_min run_med floor_min floor_med
+  local run_min run_med
   read -r run_min run_med <<<"$run_mm"
-  read -r floor_min floor_med <<<"$floor_mm"
   local ratio
   ratio=$(awk -v r="$run_min" -v f="$floor_min" 'BEGIN { printf "%.2f", (f > 0 ? r / f : 0) }')
   printf '   run    min %.3f s  median %.3f s  (%d runs)\n' "$run_min" "$run_med" "$reps"
-  printf '   floor  min %.3f s  median %.3f s\n' "$floor_min" "$floor_med"
   printf '   ratio  run / floor = %s\n' "$ratio"
   printf '   peak   %d MB resident (%.1f x the input size)\n' "$((peak_kb / 1024))" \
     "$(awk -v k="$peak_kb" -v b="$in_bytes" 'BEGIN { print k * 1024 / b }')"
   local instr_ratio="" ir_run=""
   if [[ $count_instr -eq 1 ]]; then
-    (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file="$work/cg.run" "$zmrp" \
-      >/dev/null 2>&1) || true
+    (cd "$dir" && if [[ $mode == plain ]]; then export ZMRP_THREADS=1; else unset ZMRP_THREADS; fi &&
+      valgrind --tool=callgrind --callgrind-out-file="$work/cg.run" "$zmrp" >/dev/null 2>&1) || true
     valgrind --tool=callgrind --callgrind-out-file="$work/cg.floor" "$floor" "$dir" \
       >/dev/null 2>&1 || true
     local ir_floor
@@ -246,10 +263,11 @@ measure() {
     echo "ratio=$ratio"
     echo "peak_kb=$peak_kb"
     echo "in_bytes=$in_bytes"
-  } >"$tmp/result.$label"
+  } >"$tmp/result.$label.$mode"
 }
 
-value() { sed -n "s/^$2=//p" "$tmp/result.$1"; }
+# value LABEL MODE KEY: a result of measure.
+value() { sed -n "s/^$3=//p" "$tmp/result.$1.$2"; }
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -262,13 +280,24 @@ if [[ ${#presets[@]} -gt 0 ]]; then
     measure "$p" "$(world_for "$p" "$p")"
   done
   echo
-  echo "| preset | input (MB) | run min (s) | floor min (s) | run / floor | instructions run / floor | peak memory (MB) |"
-  echo "|---|---:|---:|---:|---:|---:|---:|"
+  echo "| preset | mode | input (MB) | run min (s) | floor min (s) | run / floor | instructions run / floor | peak memory (MB) |"
+  echo "|---|---|---:|---:|---:|---:|---:|---:|"
   for p in "${presets[@]}"; do
-    printf '| %s | %d | %.3f | %.4f | %s | %s | %d |\n' "$p" "$(($(value "$p" in_bytes) / 1048576))" \
-      "$(value "$p" run_min)" "$(value "$p" floor_min)" "$(value "$p" ratio)" \
-      "$(value "$p" instr_ratio)" "$(($(value "$p" peak_kb) / 1024))"
+    for m in $modes; do
+      printf '| %s | %s | %d | %.3f | %.4f | %s | %s | %d |\n' "$p" "$m" \
+        "$(($(value "$p" "$m" in_bytes) / 1048576))" "$(value "$p" "$m" run_min)" \
+        "$(value "$p" "$m" floor_min)" "$(value "$p" "$m" ratio)" \
+        "$(value "$p" "$m" instr_ratio)" "$(($(value "$p" "$m" peak_kb) / 1024))"
+    done
   done
+  if [[ $modes == *default* && $modes == *plain* ]]; then
+    echo
+    echo "plain / default (minimum run times):"
+    for p in "${presets[@]}"; do
+      awk -v p="$p" -v d="$(value "$p" default run_min)" -v s="$(value "$p" plain run_min)" \
+        'BEGIN { printf "   %-8s %.3f s / %.3f s = %.2f\n", p, s, d, (d > 0 ? s / d : 0) }'
+    done
+  fi
 fi
 
 if [[ -n $scale_n ]]; then
@@ -280,20 +309,22 @@ if [[ -n $scale_n ]]; then
     --items "$scale_n" --orders "$scale_m" --levels "$levels")"
   measure "$b" "$(world_for "items$n5-orders$m5-levels$levels" \
     --items "$n5" --orders "$m5" --levels "$levels")"
-  echo
-  awk -v ta="$(value "$a" run_min)" -v tb="$(value "$b" run_min)" \
-    -v fa="$(value "$a" floor_min)" -v fb="$(value "$b" floor_min)" \
-    -v ma="$(value "$a" peak_kb)" -v mb="$(value "$b" peak_kb)" \
-    -v ia="$(value "$a" ir_run)" -v ib="$(value "$b" ir_run)" \
-    -v n="$scale_n" -v m="$scale_m" 'BEGIN {
-      r = (ta > 0 ? tb / ta : 0)
-      printf "scaling %d items / %d orders -> 5x:\n", n, m
-      printf "   t(5N) / t(N)       = %.2f  (target <= 5.25: %s)\n", r, (r <= 5.25 ? "met" : "MISSED")
-      printf "   floor(5N)/floor(N) = %.2f  (the world itself grows by this)\n", (fa > 0 ? fb / fa : 0)
-      printf "   peak(5N)/peak(N)   = %.2f\n", (ma > 0 ? mb / ma : 0)
-      if (ia > 0) printf "   instructions(5N)/instructions(N) = %.2f\n", ib / ia }'
-  echo "   by phase (minimum clocks):"
-  awk 'NR == FNR { t[$1] = $2; next }
-    $1 in t { printf "     %-12s %8.3f s -> %8.3f s  %5.2f\n", $1, t[$1], $2, (t[$1] > 0 ? $2 / t[$1] : 0) }' \
-    "$tmp/phases.$a" "$tmp/phases.$b"
+  for m in $modes; do
+    echo
+    awk -v ta="$(value "$a" "$m" run_min)" -v tb="$(value "$b" "$m" run_min)" \
+      -v fa="$(value "$a" "$m" floor_min)" -v fb="$(value "$b" "$m" floor_min)" \
+      -v ma="$(value "$a" "$m" peak_kb)" -v mb="$(value "$b" "$m" peak_kb)" \
+      -v ia="$(value "$a" "$m" ir_run)" -v ib="$(value "$b" "$m" ir_run)" \
+      -v n="$scale_n" -v m="$scale_m" -v mode="$m" 'BEGIN {
+        r = (ta > 0 ? tb / ta : 0)
+        printf "scaling %d items / %d orders -> 5x, %s mode:\n", n, m, mode
+        printf "   t(5N) / t(N)       = %.2f  (target <= 5.25: %s)\n", r, (r <= 5.25 ? "met" : "MISSED")
+        printf "   floor(5N)/floor(N) = %.2f  (the world itself grows by this)\n", (fa > 0 ? fb / fa : 0)
+        printf "   peak(5N)/peak(N)   = %.2f\n", (ma > 0 ? mb / ma : 0)
+        if (ia > 0) printf "   instructions(5N)/instructions(N) = %.2f\n", ib / ia }'
+    echo "   by phase (minimum clocks):"
+    awk 'NR == FNR { t[$1] = $2; next }
+      $1 in t { printf "     %-12s %8.3f s -> %8.3f s  %5.2f\n", $1, t[$1], $2, (t[$1] > 0 ? $2 / t[$1] : 0) }' \
+      "$tmp/phases.$a.$m" "$tmp/phases.$b.$m"
+  done
 fi

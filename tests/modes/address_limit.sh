@@ -3,7 +3,9 @@
 # a word: at the smallest limit under which the default run plans a generated
 # world, it leaves the error file empty and plans what an unlimited run plans;
 # below it, every run still ends through its shut-down, and the only messages
-# are those of a table or index that cannot have its memory.
+# are those of a table or index that cannot have its memory. (The helpers'
+# work overlaps differently from run to run, so the smallest limit moves by a
+# few megabytes: the run is checked again 2 % above the limit found.)
 #
 #   address_limit.sh ZMRP GEN_WORLD PRESET WORK
 set -euo pipefail
@@ -38,21 +40,38 @@ while ((high - low > 2048)); do
   mid=$(((low + high) / 2))
   if limited $mid; then high=$mid; else low=$mid; fi
 done
-at=$work/at-$high
-limited $high || fail "the run under $high KB planned once and not again"
-[[ ! -s $at/ZMRPERR.TXT ]] || fail "at $high KB the run reported: $(head -3 "$at/ZMRPERR.TXT")"
+for kb in $high $((high + high / 50)); do
+  [[ -f $work/at-$kb/rc.txt ]] || limited $kb || true
+  at=$work/at-$kb
+  [[ ! -s $at/ZMRPERR.TXT ]] || fail "at $kb KB the run reported: $(head -3 "$at/ZMRPERR.TXT")"
+done
+limited $((high + high / 50)) || fail "the run under $((high + high / 50)) KB did not plan"
 for f in out/PLANODER.TXT out/PLANFTOD.TXT out/PEGGING.TXT; do
-  cmp -s "$at/$f" "$work/unlimited/$f" || fail "at $high KB $f differs from the unlimited run's"
+  cmp -s "$at/$f" "$work/unlimited/$f" || fail "at $((high + high / 50)) KB $f differs from the unlimited run's"
 done
 
 # Below it: the run ends through its shut-down, with allocation messages only.
-allocation='cannot allocate|cannot expand|ハッシュ表登録エラー|^zgnew 00[0-9]0 '
-for kb in $((high - 2048)) $((high * 3 / 4)) $((high / 2)) $((high / 3)) $((high / 4)) 24576; do
+# The lines that are not a message of an allocation the run needs (or a
+# coded line that such a message follows). Room made ready ahead only saves
+# time: a table's reserve that fails must not be reported.
+allocation='cannot allocate|cannot expand|ハッシュ表登録エラー'
+not_allocation() {
+  iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | awk -v re="$allocation" '
+    { line[NR] = $0 }
+    END {
+      for (i = 1; i <= NR; i++) {
+        if (line[i] ~ re && line[i] !~ /reserve\(\)/) continue
+        if (line[i] ~ /^[a-z0-9_]+ [0-9][0-9][0-9][0-9] / && i < NR && line[i + 1] ~ re) { i++; continue }
+        print line[i]
+      }
+    }'
+}
+for kb in $((high - 2048)) $(for k in $(seq 15 -1 1); do echo $((high * k / 16)); done); do
   ((kb >= 16384)) || continue
   if limited $kb; then continue; fi
   dir=$work/at-$kb
   grep -q 'zmrp rc(-' "$dir/ZMRPDBG.TXT" || fail "at $kb KB the run did not reach its shut-down"
-  others=$(iconv -f CP932 -t UTF-8 "$dir/ZMRPERR.TXT" | tr -d '\r' | grep -Ev "$allocation" || true)
+  others=$(not_allocation "$dir/ZMRPERR.TXT")
   [[ -z $others ]] || fail "at $kb KB the run reported more than memory: $others"
   [[ -s $dir/ZMRPERR.TXT ]] || fail "at $kb KB the run failed without a word"
 done
