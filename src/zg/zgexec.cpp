@@ -636,7 +636,7 @@ bool room_for_walk_ahead() {
 }
 
 enum class WalkAhead {
-  kNotTried,     // the walk runs as before
+  kNotTried,     // the walk runs on the run's thread alone
   kRan,          // the nodes ran behind the walk on a helper
   kNeedsSearch,  // the walk would not run every node: the parent count must search
 };

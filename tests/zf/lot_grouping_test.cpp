@@ -239,7 +239,8 @@ namespace {
 
 struct Req {
   int day;
-  double qty;
+  double qty;         // gross
+  double net = -1.0;  // what netting left of it; -1: all of it
 };
 struct RuleSpec {
   int8_t base = 0, base_day = 0;
@@ -288,6 +289,22 @@ const std::vector<GroupCase>& group_cases() {
        .rule = {.base = 1, .base_day = 1, .M = 100, .eqsplit = 1},
        .reqs = {{feb(10), 100}, {feb(17), 100}, {feb(24), 50}},
        .want = {{84, feb(3)}, {84, feb(3)}, {84, feb(3)}}},
+      // Without base type a lot's target is fixed on the next requirement; with
+      // the equal split, that requirement's gross less the open lot's surplus
+      // is split again. 250 (one lot opened at M = 100): 3 lots of 84, the
+      // last filled to 82. 150 gross, 130 net: the open lot's target 84
+      // leaves a surplus of 2, 150 - 2 = 148 is split in 2 lots of 74, and
+      // the 130 go 2 + 74 + 54. 40: the open lot's target 74 leaves 20,
+      // 40 - 20 = 20 is one lot of 20, and the 40 go 20 + 20.
+      {.name = "equal split of the gross beyond the open lot's surplus",
+       .rule = {.M = 100, .eqsplit = 1},
+       .reqs = {{jan(13), 250}, {jan(14), 150, 130}, {jan(15), 40}},
+       .want = {{84, jan(13)},
+                {84, jan(13)},
+                {84, jan(13)},
+                {74, jan(14)},
+                {74, jan(14)},
+                {20, jan(15)}}},
       {.name = "the next window first fills the surplus of the last lot",
        .rule = {.base = 1, .base_day = 1, .u = 10, .m = 50},
        .reqs = {{feb(10), 12}, {feb(17), 7}, {mar(10), 55}},
@@ -354,7 +371,10 @@ TEST_F(SupplyWorld, GroupingCases) {
     r.yend_typ = c.rule.yend;
     r.yend_rtyp = c.rule.yend_round;
     std::vector<int> reqs;
-    for (const Req& q : c.reqs) reqs.push_back(add_frp1(lot, q.qty, q.day));
+    for (const Req& q : c.reqs) {
+      reqs.push_back(add_frp1(lot, q.qty, q.day));
+      if (q.net >= 0) g.frp1[reqs.back()].net = q.net;
+    }
     const int before = zvrn_chkcount();
     ASSERT_EQ(zfSMSLSA1(g, 51, kF, kA, -1), 0);
     EXPECT_EQ(zvrn_chkcount(), before);
