@@ -12,7 +12,7 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -604,7 +604,7 @@ class PlanComposer {
     for (unsigned i = 0; i < zhelper_threads(); ++i) {
       try {
         helpers_.emplace_back(&PlanComposer::help, this);
-      } catch (const std::system_error&) {
+      } catch (const std::exception&) {  // no thread, or no memory for one
         break;  // the run's thread composes what no helper takes
       }
     }

@@ -44,7 +44,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 #define ZMRP_MAPPED_TABLES 1
@@ -232,7 +232,7 @@ class PageWarmers {
     for (unsigned i = 0; i < n; ++i) {
       try {
         threads_.emplace_back(&PageWarmers::run, this);
-      } catch (const std::system_error&) {
+      } catch (const std::exception&) {  // no thread, or no memory for one
         break;  // fewer warmers
       }
     }
