@@ -1,7 +1,6 @@
 // The run policy, decided once from the process's CPUs and ZMRP_THREADS.
 #include "ze/zpolicy.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +24,16 @@ bool address_space_limited() {
 #endif
 }
 
-// The number of threads text names: digits only, 1 or more; else -1.
+// The number of threads text names: digits only, 1 or more (a number beyond
+// an int is taken as the largest); else -1.
 int threads_of(const char* text) {
-  if (text == nullptr || *text < '0' || *text > '9') return -1;
-  errno = 0;
-  char* end = nullptr;
-  const long n = std::strtol(text, &end, 10);
-  if (errno != 0 || *end != '\0' || n < 1) return -1;
-  return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+  if (text == nullptr || *text == '\0') return -1;
+  long long n = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return -1;
+    n = std::min<long long>(n * 10 + (*p - '0'), INT_MAX);
+  }
+  return n >= 1 ? static_cast<int>(n) : -1;
 }
 
 struct PolicyState {

@@ -1,0 +1,75 @@
+// The run policy: threads from the usable CPUs and ZMRP_THREADS, the memory
+// devices only without an address-space limit, and what each device gets.
+#include <gtest/gtest.h>
+
+#include "ze/zpolicy.h"
+
+namespace {
+
+struct PolicyCase {
+  const char* name;
+  int cpus;
+  const char* env;
+  bool limited;
+  int threads;
+  bool memory_ahead;
+  bool bad_env = false;
+};
+constexpr PolicyCase kPolicyCases[] = {
+    {"all the CPUs by default", 8, nullptr, false, 8, true},
+    {"an empty variable is no variable", 8, "", false, 8, true},
+    {"one CPU is the plain path", 1, nullptr, false, 1, false},
+    {"no CPU told counts as one", 0, nullptr, false, 1, false},
+    {"1 is the plain path", 8, "1", false, 1, false},
+    {"a number caps the threads", 8, "3", false, 3, true},
+    {"a number above the CPUs leaves them", 2, "16", false, 2, true},
+    {"a huge number leaves them", 4, "99999999999999999999", false, 4, true},
+    {"an address-space limit keeps the threads only", 8, nullptr, true, 8, false},
+    {"0 is not a number of threads", 8, "0", false, 8, true, true},
+    {"a sign is not a number of threads", 8, "-2", false, 8, true, true},
+    {"text after the digits", 8, "2x", false, 8, true, true},
+    {"a word", 4, "plain", false, 4, true, true},
+};
+
+TEST(RunPolicy, Decisions) {
+  for (const PolicyCase& c : kPolicyCases) {
+    SCOPED_TRACE(c.name);
+    bool bad = !c.bad_env;
+    const ZRunPolicy p = zpolicy_decide(c.cpus, c.env, c.limited, &bad);
+    EXPECT_EQ(p.threads, c.threads);
+    EXPECT_EQ(p.plain(), c.threads == 1);
+    EXPECT_EQ(p.memory_ahead, c.memory_ahead);
+    EXPECT_EQ(bad, c.bad_env);
+  }
+}
+
+// What each device gets of the threads: none on the plain path; the row feed
+// reads ahead only with a reader and a splitter beside the run's thread.
+TEST(RunPolicy, DevicesShareTheThreads) {
+  struct Want {
+    int threads, helpers, warmers;
+    bool read_ahead, dry_runs;
+    int splitters;
+  };
+  constexpr Want kWant[] = {
+      {1, 0, 0, false, false, 1}, {2, 1, 1, false, true, 1}, {3, 2, 2, true, true, 1},
+      {4, 3, 3, true, true, 2},   {15, 3, 3, true, true, 4},
+  };
+  for (const Want& w : kWant) {
+    SCOPED_TRACE(w.threads);
+    bool bad = false;
+    const ZRunPolicy p = zpolicy_decide(w.threads, nullptr, false, &bad);
+    EXPECT_EQ(p.helpers(), w.helpers);
+    EXPECT_EQ(p.warmers(), w.warmers);
+    EXPECT_EQ(p.read_ahead(), w.read_ahead);
+    EXPECT_EQ(p.dry_runs(), w.dry_runs);
+    if (p.read_ahead()) {
+      EXPECT_EQ(p.splitters(), w.splitters);
+    }
+  }
+  bool bad = false;
+  EXPECT_EQ(zpolicy_decide(8, nullptr, true, &bad).warmers(), 0);  // nothing to warm
+  EXPECT_GE(zpolicy_usable_cpus(), 1);
+}
+
+}  // namespace
