@@ -84,6 +84,12 @@ struct Shm {
   int32_t kimatu_last = -1;  // last period end in g.kimatu
   int32_t clm = -1;          // カレンダコード (index)
   int32_t cpm = -1;          // 能力コード (index), -1 none
+  // Capacity and load of a shop with a capacity code: the start of its row of
+  // g.endtd + 1 days in g.capa and in g.fuka (-1 without a code), and the
+  // latest finish day of its open production orders booked into the load.
+  int32_t capa_row = -1;
+  int32_t fuka_row = -1;
+  int32_t opo_fday = -1;
   // Transport-step memory of the shop as a use shop.
   int32_t wtpm2 = -1;  // transport period row to start the next search from
   int32_t widay = 0;   // receipt day last looked up
@@ -510,17 +516,6 @@ struct Onh {
   int32_t pegnode = -1;   // pegging: work node
   int32_t pegpar = -1;    // pegging: first peg as parent
   int32_t pegchi = -1;    // pegging: first peg as child
-};
-
-// -------------------------------------------------------- capacity and load
-struct Capa {
-  float regular = 0;   // regular capacity of the day
-  float overtime = 0;  // overtime capacity of the day
-};
-
-struct Fuka {
-  float load = 0;   // booked load of the day
-  float load2 = 0;  // booked load, second account
 };
 
 // -------------------------------------------------------------- plan records

@@ -24,6 +24,7 @@
 #include "ze/zmrpvrn.h"
 #include "ze/zpolicy.h"
 #include "ze/zsortlink.h"
+#include "zf/zfdabgn.h"
 #include "zf/zfsmstoa1.h"
 #include "zg/zgexec.h"
 #include "zg/zgmake.h"
@@ -143,6 +144,10 @@ int run_phases(int argc, char** argv, G& g) {
   if (rc < 0) return rc;
   zmrptime("zgmake", rc);
   if (DBGFLAG[99]) return rc;  // a run that only builds and traces the network
+
+  rc = zfukaini(g);
+  if (rc < 0) return rc;
+  zmrptime("zfukaini", rc);
 
   rc = zgexec_regen(g, 0, 9999);
   if (rc < 0) return rc;

@@ -109,8 +109,8 @@ struct G {
   Vrnvect<int32_t> leadto_at;  // per item (and one more): its first place in leadto
   Vrnvect<int32_t> tsw_eda1;   // item ordering: arc from-items
   Vrnvect<int32_t> tsw_eda2;   // item ordering: arc to-items
-  Vrnvect<Capa> capa;          // capacity per shop and day
-  Vrnvect<Fuka> fuka;          // load per shop and day
+  Vrnvect<double> capa;        // capacity per shop and day (rows of g.endtd + 1 days)
+  Vrnvect<double> fuka;        // load per shop and day
   Vrnvect<Zhi> zhi;            // allocations
   Vrnvect<Lsz> lsz;            // lot links
   Vrnvect<Trp1> trp1;

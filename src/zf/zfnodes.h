@@ -10,6 +10,7 @@
 // the item.
 #pragma once
 
+#include "zf/zfdabgn.h"    // capacity and load: zfukaini, zfDABGN (64)
 #include "zf/zfsmslsa1.h"  // production lot grouping: zfSMSLSA1 (51), zfSWSLSA1 (29)
 #include "zf/zfsmstla1.h"  // production time lag: zfSMSTLA1 (53), zfSWSTLA1 (31)
 #include "zf/zfsmstoa1.h"  // transport time lag: zfSMSTOA1 (41), zfSWSTOA1 (21)
@@ -56,6 +57,49 @@ struct G;
 // The shared worker; level is the calling node's trace level.
 [[nodiscard]] int zfSWSNEA1_proc(int level, G& g, int nodtyp, int ashm, int aitm, int afsh);
 
+// ---------------------------------------------------------------- use side
+// The hint of a use-side node function is a use-shop info (atsh).
+
+// BOM explosion: the TRP1 of the item at a making use shop from the production
+// plans of its BOM parents there, and from the use-up requirements of the old
+// items it replaces. Type 4 [単製使ＢＭ展開１].
+[[nodiscard]] int zfSMUBMA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+// A warehouse as user: one TRP1 per production plan the warehouse makes of the
+// item. Type 33 [単非使ＢＭ展開１].
+[[nodiscard]] int zfSWUBMA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+
+// Netting of the TRP1 against the shop's stock and scheduled moves, by the
+// allocation type; the old item of a use-up bill keeps what is left as use-up.
+// Types 5 [単製使正味１] and 34 [単非使正味１].
+[[nodiscard]] int zfSMUNEA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+[[nodiscard]] int zfSWUNEA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+// The shared worker; level is the calling node's trace level.
+[[nodiscard]] int zfSMUNEA1_proc(int level, G& g, int nodtyp, int ashm, int aitm, int atsh);
+
+// Lot step: one TRP2 (and a lot link of kind 1) per TRP1 with a net
+// requirement. Types 8 [単製使ロ注１] and 35 [単非使ロ注１].
+[[nodiscard]] int zfSMULSA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+[[nodiscard]] int zfSWULSA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+// The shared worker; level is the calling node's trace level.
+[[nodiscard]] int zfSMULSA1_proc(G& g, int nodtyp, int ashm, int aitm, int atsh, int level);
+
+// Time lag: the receipt day of every DRP1 of the use-shop info's supply
+// masters from its required day and the receiving lead time.
+// Types 10 [単製使ＴＬ１] and 37 [単非使ＴＬ１].
+[[nodiscard]] int zfSMUTLA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+[[nodiscard]] int zfSWUTLA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+// The shared worker (the item at use shop ashm, hint atsh).
+[[nodiscard]] int zfSMUTLA1_proc(G& g, int ashm, int aitm, int atsh);
+// Receipt day of a move required on day td at use shop u, the period search
+// starting at row p0 of the supply master; the search's end is left in u's
+// work fields (row, td, receipt day).
+int zfSMUTLA1_iday(G& g, int u, int p0, int td);
+
+// MRP deletion at a warehouse as user: finds the use-shop info and changes
+// nothing. Type 32 [単非使MRP削除１].
+[[nodiscard]] int zfSWUDMA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+
+// ------------------------------------------------------------- supply side
 // Open production orders as production plans: one FRP2 per order.
 // Types 52 [単製供オロ１] and 30 [単非供オロ１].
 [[nodiscard]] int zfSMSLAA1(G& g, int nodtyp, int ashm, int aitm, int afsh);

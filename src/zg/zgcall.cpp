@@ -59,22 +59,32 @@ int dispatch(G& g, ZgType type, int ishp, int iptm, bool* known) {
       return zfSMSLAA1(g, t, ishp, iptm, -1);
     case ZgType::SMSTLA1:
       return zfSMSTLA1(g, t, ishp, iptm, -1);
-    // Steps whose node functions the engine does not have yet: no computation.
     case ZgType::SMUBMA1:
+      return zfSMUBMA1(g, t, ishp, iptm, -1);
     case ZgType::SMUNEA1:
+      return zfSMUNEA1(g, t, ishp, iptm, -1);
     case ZgType::SMULSA1:
-    case ZgType::SMUASA1:
+      return zfSMULSA1(g, t, ishp, iptm, -1);
     case ZgType::SMUTLA1:
-    case ZgType::SWSLOA1:
+      return zfSMUTLA1(g, t, ishp, iptm, -1);
     case ZgType::SWUDMA1:
+      return zfSWUDMA1(g, t, ishp, iptm, -1);
     case ZgType::SWUBMA1:
+      return zfSWUBMA1(g, t, ishp, iptm, -1);
     case ZgType::SWUNEA1:
+      return zfSWUNEA1(g, t, ishp, iptm, -1);
     case ZgType::SWULSA1:
-    case ZgType::SWUASA1:
+      return zfSWULSA1(g, t, ishp, iptm, -1);
     case ZgType::SWUTLA1:
+      return zfSWUTLA1(g, t, ishp, iptm, -1);
+    case ZgType::DABGN:
+      return zfDABGN(g, t, ishp, iptm, -1);
+    // Steps whose node functions the engine does not have yet: no computation.
+    case ZgType::SMUASA1:
+    case ZgType::SWSLOA1:
+    case ZgType::SWUASA1:
     case ZgType::SMSLOA1:
     case ZgType::CMSSLA1:
-    case ZgType::DABGN:
       return 0;
     // Dummy nodes only order the others.
     case ZgType::DAEND:
