@@ -9,11 +9,6 @@
 
 namespace {
 
-// Serial days of 2025 dates in the test horizon (day 0 is 2024-12-27).
-constexpr int jan(int d) { return 4 + d; }
-constexpr int feb(int d) { return 35 + d; }
-constexpr int mar(int d) { return 63 + d; }
-
 using Lot = SupplyWorld::Lot;
 
 }  // namespace

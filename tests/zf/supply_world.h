@@ -15,6 +15,11 @@
 #include "ze/zf1sub.h"
 #include "ze/zmrpvrn.h"
 
+// Serial days of 2025 dates in the test horizon (day 0 is 2024-12-27).
+constexpr int jan(int d) { return 4 + d; }
+constexpr int feb(int d) { return 35 + d; }
+constexpr int mar(int d) { return 63 + d; }
+
 struct SupplyWorld : testing::Test {
   TempDir tmp;
   G g;
@@ -72,8 +77,10 @@ struct SupplyWorld : testing::Test {
     f.itm = itm;
     f.shm = shm;
     f.nextitm = g.itm[itm].topfsh;
+    f.nextshm = g.shm[shm].topfsh;
     const int i = g.fsh.push_back(f);
     g.itm[itm].topfsh = i;
+    g.shm[shm].topfsh = i;
     return i;
   }
 

@@ -7,11 +7,7 @@
 #include "zf/zfsmstla1.h"
 #include "zf/zfsmstoa1.h"
 
-namespace {
-
-constexpr int jan(int d) { return 4 + d; }  // serial day of January d, 2025
-
-}  // namespace
+namespace {}  // namespace
 
 // ------------------------------------------------------------ lead time
 
