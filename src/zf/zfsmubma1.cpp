@@ -253,7 +253,7 @@ int zfSMUBMA1(G& g, int nodtyp, int ashm, int aitm, int atsh) {
   const int level = DBGFLAG[104];
   ZFU_ENTER(level, "zfSMUBMA1", nodtyp, ashm, aitm, atsh);
   const int rc = explode(g, level, nodtyp, ashm, aitm, atsh);
-  ZFU_EXIT(level, "zfSMUBMA1", rc);
+  ZF_EXIT(level, "zfSMUBMA1", rc);
   return rc;
 }
 
@@ -261,6 +261,6 @@ int zfSWUBMA1(G& g, int nodtyp, int ashm, int aitm, int atsh) {
   const int level = DBGFLAG[133];
   ZFU_ENTER(level, "zfSWUBMA1", nodtyp, ashm, aitm, atsh);
   const int rc = warehouse_requirements(g, ashm, aitm, atsh);
-  ZFU_EXIT(level, "zfSWUBMA1", rc);
+  ZF_EXIT(level, "zfSWUBMA1", rc);
   return rc;
 }

@@ -290,7 +290,7 @@ int zfSMUNEA1(G& g, int nodtyp, int ashm, int aitm, int atsh) {
   const int level = DBGFLAG[105];
   ZFU_ENTER(level, "zfSMUNEA1", nodtyp, ashm, aitm, atsh);
   const int rc = zfSMUNEA1_proc(level, g, nodtyp, ashm, aitm, atsh);
-  ZFU_EXIT(level, "zfSMUNEA1", rc);
+  ZF_EXIT(level, "zfSMUNEA1", rc);
   return rc;
 }
 
@@ -298,6 +298,6 @@ int zfSWUNEA1(G& g, int nodtyp, int ashm, int aitm, int atsh) {
   const int level = DBGFLAG[134];
   ZFU_ENTER(level, "zfSWUNEA1", nodtyp, ashm, aitm, atsh);
   const int rc = zfSMUNEA1_proc(level, g, nodtyp, ashm, aitm, atsh);
-  ZFU_EXIT(level, "zfSWUNEA1", rc);
+  ZF_EXIT(level, "zfSWUNEA1", rc);
   return rc;
 }

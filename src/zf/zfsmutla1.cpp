@@ -113,7 +113,7 @@ int run(G& g, int level, const char* name, int nodtyp, int ashm, int aitm, int a
     const int itsh = zfGetTsh(g, aitm, ashm, atsh);
     if (itsh >= 0) list_drp1(g, ashm, aitm, itsh);
   }
-  ZFU_EXIT(level, name, rc);
+  ZF_EXIT(level, name, rc);
   return rc;
 }
 

@@ -6,22 +6,11 @@
 
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
+#include "zf/zftrace.h"
 
-// Entry and exit trace lines of a node function named name.
-#define ZF_ENTER(level, name, nodtyp, ashm, aitm, afsh)                                   \
-  do {                                                                                    \
-    if (level) {                                                                          \
-      ZTRACE(kTraceIn);                                                                   \
-      zlog("%s nodtyp(%d) ashm(%d) aitm(%d) afsh(%d)\n", name, nodtyp, ashm, aitm, afsh); \
-    }                                                                                     \
-  } while (0)
-#define ZF_EXIT(level, name, rc)     \
-  do {                               \
-    if (level) {                     \
-      ZTRACE(kTraceOut);             \
-      zlog("%s rc(%d)\n", name, rc); \
-    }                                \
-  } while (0)
+// Entry trace line of a supply-side node function named name.
+#define ZF_ENTER(level, name, nodtyp, ashm, aitm, afsh) \
+  ZF_ENTER_HINT(level, name, "afsh", nodtyp, ashm, aitm, afsh)
 
 // The supply-shop info of the node (item aitm at shop ashm, hint afsh), after
 // the range checks of item and shop; -1 after a CHK when there is none.

@@ -7,6 +7,6 @@ int zfSWUDMA1(G& g, int nodtyp, int ashm, int aitm, int atsh) {
   const int level = DBGFLAG[132];
   ZFU_ENTER(level, "zfSWUDMA1", nodtyp, ashm, aitm, atsh);
   zfuse_tsh(g, ashm, aitm, atsh);
-  ZFU_EXIT(level, "zfSWUDMA1", 0);
+  ZF_EXIT(level, "zfSWUDMA1", 0);
   return 0;
 }

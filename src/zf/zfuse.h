@@ -1,26 +1,15 @@
-// Helpers of the use-side node functions: the entry and exit trace lines
-// (their hint is a use-shop info), the lookup of the node's use-shop info and
-// the supply-master period row that covers a day.
+// Helpers of the use-side node functions: the entry trace line (its hint is
+// a use-shop info), the lookup of the node's use-shop info and the
+// supply-master period row that covers a day.
 #pragma once
 
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
+#include "zf/zftrace.h"
 
-// Entry and exit trace lines of a use-side node function named name.
-#define ZFU_ENTER(level, name, nodtyp, ashm, aitm, atsh)                                  \
-  do {                                                                                    \
-    if (level) {                                                                          \
-      ZTRACE(kTraceIn);                                                                   \
-      zlog("%s nodtyp(%d) ashm(%d) aitm(%d) atsh(%d)\n", name, nodtyp, ashm, aitm, atsh); \
-    }                                                                                     \
-  } while (0)
-#define ZFU_EXIT(level, name, rc)    \
-  do {                               \
-    if (level) {                     \
-      ZTRACE(kTraceOut);             \
-      zlog("%s rc(%d)\n", name, rc); \
-    }                                \
-  } while (0)
+// Entry trace line of a use-side node function named name.
+#define ZFU_ENTER(level, name, nodtyp, ashm, aitm, atsh) \
+  ZF_ENTER_HINT(level, name, "atsh", nodtyp, ashm, aitm, atsh)
 
 // The use-shop info of the node (item aitm at shop ashm, hint atsh), after
 // the range checks of item and shop; -1 after a CHK when there is none.
