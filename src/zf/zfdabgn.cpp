@@ -38,8 +38,7 @@ double* fuka_row(G& g, int ashm) {
 }
 
 // The open orders of every supply-shop info of the shop, by planned start.
-// Returns 0.
-int open_orders_by_start(G& g, int ashm, std::vector<int32_t>& orders) {
+void open_orders_by_start(G& g, int ashm, std::vector<int32_t>& orders) {
   orders.clear();
   int steps = 0;
   for (int f = g.shm[ashm].topfsh; f != -1; f = g.fsh[f].nextshm) {
@@ -51,7 +50,6 @@ int open_orders_by_start(G& g, int ashm, std::vector<int32_t>& orders) {
     }
   }
   zQsort(g, orders.data(), static_cast<int>(orders.size()), 4, zcmpOpoStart);
-  return 0;
 }
 
 void list_shop(G& g, int ashm) {
@@ -173,7 +171,7 @@ int zfCapaBook(G& g, int ashm, double* work, int* sday, int* eday, bool to_horiz
 int zfOpoBook(G& g, int ashm) {
   Shm& shop = g.shm[ashm];
   std::vector<int32_t> orders;
-  if (int rc = open_orders_by_start(g, ashm, orders); rc < 0) return rc;
+  open_orders_by_start(g, ashm, orders);
   shop.opo_fday = -1;
   for (const int o : orders) {
     const Opo& opo = g.opo[o];
