@@ -1025,9 +1025,12 @@ void fillFsh(World& w, Rng& rng, Fsh& f) {
       f.inout = 1;
       break;
   }
-  // production lot rules
+  // production lot rules: components are grouped by windows most of the time
+  // (lot for lot through every BOM level would multiply the plans by the
+  // number of children at each level)
   const bool leveled = s.role == Role::Leveled;
-  if (s.role != Role::OutOnly && rng.pct(leveled ? 30 : 25)) {
+  const bool component = it.level > 0;
+  if (s.role != Role::OutOnly && (component || rng.pct(leveled ? 30 : 25))) {
     const int nlot = rng.pct(75) ? 1 : 2;
     std::vector<int> lb = splitHorizon(rng, nlot, w.today, w.endtd);
     const bool full = rng.pct(60);  // otherwise the rule starts on the base day
@@ -1038,7 +1041,7 @@ void fillFsh(World& w, Rng& rng, Fsh& f) {
       p.start = start;
       p.end = k < lb.size() ? lb[k] - 1 : (rng.pct(50) ? -1 : w.endtd);
       start = p.end + 1;
-      const int pickBase = rng.range(0, leveled ? 1 : 4);
+      const int pickBase = component ? rng.range(2, 4) : rng.range(0, leveled ? 1 : 4);
       static const char kBases[] = {0, 'R', 'M', 'J', 'W'};
       p.base = kBases[pickBase];
       p.dayKind = rng.range(0, 1);
@@ -1051,7 +1054,8 @@ void fillFsh(World& w, Rng& rng, Fsh& f) {
       } else {
         p.lotsize = rng.pct(70) ? u * rng.range(1, 5) : 0;
         p.lotmin = rng.pct(50) ? 0 : u * rng.range(1, 3);
-        p.lotmax = rng.pct(60) ? 0 : p.lotmin + u * rng.range(5, 20);
+        // a component's demand grows with every level above it: no maximum
+        p.lotmax = component || rng.pct(60) ? 0 : p.lotmin + u * rng.range(5, 20);
         if (p.lotmax > 0 && p.lotsize > 0 && rng.pct(30)) p.equal = 1;
       }
       switch (p.base) {
@@ -1285,18 +1289,20 @@ void buildSupplyMasters(World& w) {
       d.insp = out || rng.pct(90) ? 0 : rng.range(1, 20) * 100;
       d.rlt = out || rng.pct(70) ? 0 : rng.range(1, 2);
       d.rltKind = rng.pct(50) ? 0 : 2;
-      // receiving lot rules, never on an out-only warehouse
-      if (!out && rng.pct(15)) {
+      // receiving lot rules, never on an out-only warehouse; components are
+      // mostly received in windows
+      const bool component = it.level > 0;
+      if (!out && rng.pct(component ? 80 : 15)) {
         const i64 unit = it.scale * 1000;
         LotPeriod p;
         static const char kBases[] = {0, 'R', 'M', 'J', 'W'};
-        p.base = kBases[rng.range(0, 4)];
+        p.base = kBases[component ? rng.range(2, 4) : rng.range(0, 4)];
         p.start = rng.pct(50) ? -1 : 0;
         p.end = -1;
         p.dayKind = rng.pct(50) ? 0 : 2;
         p.lotsize = rng.pct(60) ? unit * rng.range(1, 3) : 0;
         p.lotmin = rng.pct(50) ? 0 : unit;
-        p.lotmax = rng.pct(60) ? 0 : p.lotmin + unit * rng.range(5, 10);
+        p.lotmax = component || rng.pct(60) ? 0 : p.lotmin + unit * rng.range(5, 10);
         p.tehai = rng.range(0, 1);
         p.yend = rng.range(0, 1);
         p.yendR = p.yend ? rng.range(0, 1) : 0;

@@ -83,6 +83,23 @@ struct G;
 // The shared worker; level is the calling node's trace level.
 [[nodiscard]] int zfSMULSA1_proc(G& g, int nodtyp, int ashm, int aitm, int atsh, int level);
 
+// Supply-source allocation: every TRP2 of the use-shop info given to its
+// supply masters as DRP1, by the method the kinds of the first master's first
+// period row choose (ratio distribution or balancing, stock first, maximum
+// quantity, standard with or without capacity). Types 9 [単製使割付１] and 36
+// [単非使割付１].
+[[nodiscard]] int zfSMUASA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+[[nodiscard]] int zfSWUASA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
+// The shared driver.
+[[nodiscard]] int zfSMUASA1_proc(G& g, int nodtyp, int ashm, int aitm, int atsh);
+// Whether the supplying shop of supply-shop info ifsh can do the work of q by
+// day (0) or not (-1), from its first day after its booked open orders as its
+// interrupt kind allows; with commit the work is booked (what fits, when not
+// all of it does).
+int zfASA_CapaChkSet(G& g, int ifsh, double q, int day, bool commit);
+// The stock pass of the stock-first method for use-shop info atsh.
+[[nodiscard]] int zfASA_Onh(G& g, int nodtyp, int ashm, int aitm, int atsh);
+
 // Time lag: the receipt day of every DRP1 of the use-shop info's supply
 // masters from its required day and the receiving lead time.
 // Types 10 [単製使ＴＬ１] and 37 [単非使ＴＬ１].
@@ -100,6 +117,12 @@ int zfSMUTLA1_iday(G& g, int u, int p0, int td);
 [[nodiscard]] int zfSWUDMA1(G& g, int nodtyp, int ashm, int aitm, int atsh);
 
 // ------------------------------------------------------------- supply side
+// Receiving lot grouping: the DRP1 of every supply master the shop supplies
+// become planned moves (DRP2) by the master's receiving rule.
+// Types 40 [単製供ロ出１] and 20 [単非供ロ出１].
+[[nodiscard]] int zfSMSLOA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+[[nodiscard]] int zfSWSLOA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
+
 // Open production orders as production plans: one FRP2 per order.
 // Types 52 [単製供オロ１] and 30 [単非供オロ１].
 [[nodiscard]] int zfSMSLAA1(G& g, int nodtyp, int ashm, int aitm, int afsh);

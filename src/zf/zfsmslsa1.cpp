@@ -18,19 +18,15 @@
 #include "ze/zmrpround.h"
 #include "ze/zmrpvrn.h"
 #include "ze/zsortlink.h"
+#include "zf/zflotgroup.h"
+
+using namespace zflot;
 
 namespace {
 
-constexpr double kEps = 0.0001;      // quantities not above it count as zero
-constexpr double kUnlimited = 1e30;  // target of a lot without maximum
-constexpr int kTrace = 151;          // debug flag level of the worker
-constexpr const char* kBaseCodes = ".MJWR";
-
-enum : int8_t { kBaseNone = 0, kBaseMonth = 1, kBaseTenDays = 2, kBaseWeek = 3, kBaseDays = 4 };
+constexpr int kTrace = 151;  // debug flag level of production lot grouping
 
 int level() { return DBGFLAG[kTrace]; }
-
-char base_code(int base_typ) { return base_typ >= 0 && base_typ <= 4 ? kBaseCodes[base_typ] : '?'; }
 
 // ----------------------------------------------------------------- windows
 
@@ -114,101 +110,107 @@ ZLotWindow day_run_window(G& g, int day, const LotRule& rule) {
   return {day, end};
 }
 
-// ------------------------------------------------------------------ orders
-
-// Lot grouping is suppressed for a customer order or forecast plan marked so,
-// unless the item overrides the suppression.
-bool grouping_allowed(G& g, int lot, int item) {
-  if (g.itm.valid(item) && g.itm[item].lotfc_off == 1) return true;
-  if (!g.odm.valid(lot)) return true;
-  const Odm& odm = g.odm[lot];
-  int flag = 0;
-  if (odm.kind == kOdmRod && g.rod.valid(odm.pos)) flag = g.rod[odm.pos].lotfc;
-  if (odm.kind == kOdmPln && g.pln.valid(odm.pos)) flag = g.pln[odm.pos].lotfc;
-  const bool allowed = flag != 1;
-  if (level() >= 2) {
-    zlog("E151A index(%d) odm_typ(%d) lotfc_flg(%d)\n", lot, odm.kind, flag);
-    zlog("E151B rc(%d)\n", allowed ? 1 : 0);
-  }
-  return allowed;
-}
-
 // ------------------------------------------------------------------ worker
 
-// The state of one run of the worker over one supply-shop row.
-class LotGrouping {
+// Production lot grouping: the FRP1 of one supply-shop info into its FRP2, by
+// the shop's rule of MATOME.TXT (g.fls, g.fls2).
+class ProductionLots {
  public:
-  LotGrouping(G& g, int ifsh) : g_(g), ifsh_(ifsh) {
-    const Fsh& fsh = g.fsh[ifsh];
-    ishm_ = fsh.shm;
-    item_ = fsh.itm;
-    clm_ = g.shm.valid(ishm_) ? g.shm[ishm_].clm : -1;
-    digits_ = g.itm.valid(item_) ? g.itm[item_].rnd_digits : 0;
+  static constexpr int kTraceFlag = kTrace;
+  static constexpr uint8_t kLink = kLszFrp;
+  static constexpr bool kEqualSplit = true;
+  static constexpr const char* kTagPast = "E1512B";
+  static constexpr const char* kTagSuppressed = "E1512C";
+  static constexpr const char* kTagLink = "E1513B";
+  static constexpr const char* kTagFull = "E1513C";
+  static constexpr const char* kTagRule = "E1513 afls2";
+  static constexpr const char* kRuleName = "afls2";
+
+  ProductionLots(G& g, int ifsh) : g_(g), ifsh_(ifsh) {}
+
+  int shop() const { return g_.fsh[ifsh_].shm; }
+  int item() const { return g_.fsh[ifsh_].itm; }
+  const Vrnvect<LotRule>& rules() const { return g_.fls2; }
+
+  bool prepare(bool* phantom, bool* has_rule, int* first_rule) {
+    const Fsh& fsh = g_.fsh[ifsh_];
+    if (!g_.fsh2.valid(fsh.topfsh2)) return false;
+    *phantom = is_phantom();
+    ifls_ = fsh.fls;
+    if (ifls_ >= 0 && !g_.fls.valid(ifls_)) {
+      CHK(0, 0, ifls_, g_.fls.n);
+      ifls_ = -1;
+    }
+    *has_rule = ifls_ >= 0;
+    *first_rule = ifls_ >= 0 ? g_.fls[ifls_].topfls2 : -1;
+    return true;
+  }
+  void check_rule_owner() const {
+    if (g_.fls[ifls_].fsh != ifsh_) CHK(1, ifsh_, g_.fls[ifls_].fsh, ifsh_);
   }
 
-  int run();
+  // The FRP1 chain in due order.
+  int sort() { return zSortFrp1(g_, ifsh_); }
+  int first() const { return g_.fsh[ifsh_].frp1; }
+  int next(int k) const { return g_.frp1[k].next; }
+  bool valid(int k) const { return g_.frp1.valid(k); }
+  bool in_horizon(int) const { return true; }
+  bool placeable(int k, bool) const { return g_.frp1[k].net > kEps; }
+  double qty(int k) const { return g_.frp1[k].net; }
+  double gross(int k) const { return g_.frp1[k].gross; }
+  int day(int k) const { return g_.frp1[k].due; }
+  int lot(int k) const { return g_.frp1[k].lot; }
+  int useday(int k) const { return g_.frp1[k].useday; }
 
- private:
-  // Active values of the cached rule (m and M may be overridden by the equal split).
-  struct Params {
-    double u = 0, m = 0, M = 0;
-  };
+  int add_lot(int k, double size, int due, int useday) {
+    Frp2 buf{};
+    return zfAddFrp2(g_, buf, g_.frp1[k].lot, ifsh_, size, due, -1, -1, due, 0, -1, 0, -1, useday);
+  }
+  double& lot_size(int i) { return g_.frp2[i].size; }
+  int32_t& lot_useday(int i) { return g_.frp2[i].useday; }
 
-  bool is_phantom();
-  int plan_all_lot_for_lot();
-  int lot_for_lot(int ifrp1, int day);
-  int place(int ifrp1);
-  void settle_inside_window(const Frp1& f);
-  void pass_period_ends(int day);
-  void settle_open_lot();
-  bool advance_rule(int day);
-  void open_window(int ifrp1, int day);
-  double window_total(int ifrp1) const;
-  int allocate(int ifrp1, int day);
-  int open_lot(int ifrp1, int day, double r);
-  int link(int ifrp1, double q, const char* tag);
-  void finish_open_lot();
-  void close_lot() { open_ = -1; }
-  const LotRule* cached_rule() const {
-    return g_.fls2.valid(cached_) ? &g_.fls2[cached_] : nullptr;
+  void trace_shop(const char* shm, const char* itm, int first, int last) const {
+    zlog("E1510 shm(%s) itm(%s) kimatu(%d..%d)\n", shm, itm, first, last);
   }
-  int base_typ() const { return cached_rule() ? cached_rule()->base_typ : int{kBaseNone}; }
-  bool yend_no_roundup() const {
-    const LotRule* r = cached_rule();
-    return r != nullptr && r->yend_typ == 1 && r->yend_rtyp == 1;
+  void trace_req(const char* tag, int k) const {
+    if (DBGFLAG[kTrace] < 2) return;
+    const Frp1& f = g_.frp1[k];
+    zlog("%s frp1(%d) due(%s) today(%s) size(%g)\n", tag, k, zmd_td2str(g_, nullptr, f.due),
+         zmd_td2str(g_, nullptr, g_.today), f.gross);
   }
-  void trace_frp1(const char* tag, int ifrp1) const;
-  void trace_start() const;
-  void trace_rule() const;
+  void trace_req_each(int k) const { trace_req("E1512X", k); }
+  void trace_no_rule(int k, int flag) const {
+    if (flag == 0) trace_req("E1512D", k);
+  }
+  void trace_all_lot_for_lot(int k) const {
+    const Frp1& f = g_.frp1[k];
+    zlog("E1512A frp1(%d) due(%s) today(%s) size(%g)net(%g)\n", k, zmd_td2str(g_, nullptr, f.due),
+         zmd_td2str(g_, nullptr, g_.today), f.gross, f.net);
+  }
+  void trace_open(int k, double r) const {
+    const Frp1& f = g_.frp1[k];
+    zlog("E1512E frp1(%d) due(%s) today(%s) size(%g)nokori(%g)\n", k,
+         zmd_td2str(g_, nullptr, f.due), zmd_td2str(g_, nullptr, g_.today), f.gross, r);
+  }
+  void trace_link(const char* tag, int k, int i, double q) const {
+    zlog("%s fpr1(%d) -> frp2(%d) size(%g)\n", tag, k, i, q);
+  }
+  void trace_lot_for_lot(int k, int i, double q, int day) const {
+    zlog("E1513L fpr1(%d) due(%s) -> frp2(%d) size(%g) due(%s)\n", k,
+         zmd_td2str(g_, nullptr, g_.frp1[k].due), i, q, zmd_td2str(g_, nullptr, day));
+  }
   void trace_tables() const;
   void trace_result() const;
 
+ private:
+  bool is_phantom() const;
+
   G& g_;
   int ifsh_;
-  int ishm_ = -1;
-  int item_ = -1;
-  int clm_ = -1;      // the shop's calendar
-  int digits_ = 0;    // the item's rounding digits
-  int lastday_ = -1;  // day of the previous requirement (order check)
-
-  // the current window and its arrangement day
-  int mbgn_ = -1, mend_ = -1, tehai_ = -1;
-  // the open lot and its target
-  int open_ = -1;
-  double target_ = 0;
-  bool target_done_ = false;  // the target was computed by the lot-size rule
-  bool unlimited_ = false;    // the target is the placeholder of a lot without maximum
-  // rules
-  int cur_ = -1, cached_ = -1;
-  Params p_;
-  // period ends of the shop
-  int kidx_ = 0, klast_ = -1;
-  int nextend_ = 0;   // next period end (the horizon end when none is left)
-  int afterend_ = 0;  // day after the last period end passed
-  bool crossed_ = false;
+  int ifls_ = -1;
 };
 
-bool LotGrouping::is_phantom() {
+bool ProductionLots::is_phantom() const {
   const int top = g_.fsh[ifsh_].topfsh2;
   const int fant = g_.fsh2[top].fant;
   for (int k = top; g_.fsh2.valid(k); k = g_.fsh2[k].next) {
@@ -219,298 +221,7 @@ bool LotGrouping::is_phantom() {
   return fant == 1;
 }
 
-int LotGrouping::lot_for_lot(int ifrp1, int day) {
-  const Frp1 f = g_.frp1[ifrp1];
-  if (f.net <= kEps) return 0;
-  Frp2 buf{};
-  const int i = zfAddFrp2(g_, buf, f.lot, ifsh_, f.net, day, -1, -1, day, 0, -1, 0, -1, f.useday);
-  if (i < 0) return i;
-  if (int rc = zfAddLsz(g_, kLszFrp, ifrp1, i, f.net); rc < 0) return rc;
-  if (level() >= 4) {
-    zlog("E1513L fpr1(%d) due(%s) -> frp2(%d) size(%g) due(%s)\n", ifrp1,
-         zmd_td2str(g_, nullptr, f.due), i, f.net, zmd_td2str(g_, nullptr, day));
-  }
-  return 0;
-}
-
-int LotGrouping::plan_all_lot_for_lot() {
-  for (int k = g_.fsh[ifsh_].frp1; g_.frp1.valid(k); k = g_.frp1[k].next) {
-    if (level() >= 2) {
-      const Frp1& f = g_.frp1[k];
-      zlog("E1512A frp1(%d) due(%s) today(%s) size(%g)net(%g)\n", k, zmd_td2str(g_, nullptr, f.due),
-           zmd_td2str(g_, nullptr, g_.today), f.gross, f.net);
-    }
-    if (int rc = lot_for_lot(k, zfLotDay(g_, clm_, g_.frp1[k].due)); rc < 0) return rc;
-  }
-  return 0;
-}
-
-int LotGrouping::run() {
-  trace_start();
-  if (level() >= 4) trace_tables();
-  const Fsh& fsh = g_.fsh[ifsh_];
-  if (!g_.fsh2.valid(fsh.topfsh2)) return 0;
-  const bool phantom = is_phantom();
-  int ifls = g_.fsh[ifsh_].fls;
-  if (ifls >= 0 && !g_.fls.valid(ifls)) {
-    CHK(0, 0, ifls, g_.fls.n);
-    ifls = -1;
-  }
-  if (phantom || ifls < 0) return plan_all_lot_for_lot();
-
-  if (int rc = zSortFrp1(g_, ifsh_); rc < 0) return rc;
-  int k = g_.fsh[ifsh_].frp1;
-  for (; g_.frp1.valid(k); k = g_.frp1[k].next) {
-    const int day = zfLotDay(g_, clm_, g_.frp1[k].due);
-    if (day >= g_.today) break;
-    trace_frp1("E1512B", k);
-    if (int rc = lot_for_lot(k, day); rc < 0) return rc;
-  }
-
-  if (g_.shm.valid(ishm_)) {
-    kidx_ = g_.shm[ishm_].kimatu_first;
-    klast_ = std::min(g_.shm[ishm_].kimatu_last, g_.kimatu.n - 1);
-  }
-  nextend_ = kidx_ <= klast_ && kidx_ >= 0 ? g_.kimatu[kidx_] : g_.endtd;
-  afterend_ = 0;
-  // A row whose rules were all rejected keeps its head without a rule: its
-  // requirements are planned lot for lot like days no rule covers.
-  cur_ = g_.fls[ifls].topfls2;
-  if (g_.fls[ifls].fsh != ifsh_) CHK(1, ifsh_, g_.fls[ifls].fsh, ifsh_);
-  for (; g_.frp1.valid(k); k = g_.frp1[k].next) {
-    if (int rc = place(k); rc < 0) return rc;
-  }
-  finish_open_lot();
-  if (level() >= 3) trace_result();
-  return 0;
-}
-
-// Places one requirement of the grouping pass.
-int LotGrouping::place(int ifrp1) {
-  const Frp1 f = g_.frp1[ifrp1];
-  if (level() >= 4) trace_frp1("E1512X", ifrp1);
-  if (f.net <= kEps) return 0;
-  const int day = zfLotDay(g_, clm_, f.due);
-  if (day < lastday_) CHK(1, lastday_, day, g_.endtd);
-  lastday_ = day;
-  if (!grouping_allowed(g_, f.lot, item_)) {
-    trace_frp1("E1512C", ifrp1);
-    return lot_for_lot(ifrp1, day);
-  }
-  if (mbgn_ <= day && day <= mend_) {
-    if (base_typ() == kBaseNone && open_ >= 0) settle_inside_window(f);
-    return allocate(ifrp1, day);
-  }
-  pass_period_ends(day);
-  if (open_ >= 0) settle_open_lot();
-  if (!advance_rule(day)) {
-    trace_frp1("E1512D", ifrp1);
-    return lot_for_lot(ifrp1, day);
-  }
-  if (base_typ() == kBaseNone && p_.u == 0 && p_.m == 0 && p_.M == 0) {
-    return lot_for_lot(ifrp1, day);
-  }
-  open_window(ifrp1, day);
-  return allocate(ifrp1, day);
-}
-
-// Inside the window of a rule without base type: the open lot's target is
-// fixed by the lot-size rule on the first requirement after it.
-void LotGrouping::settle_inside_window(const Frp1& f) {
-  const double size = g_.frp2[open_].size;
-  if (!target_done_) {
-    target_ = zfLotSize(p_.u, p_.m, p_.M, size);
-    target_done_ = true;
-    unlimited_ = false;
-  }
-  const double surplus = target_ - size;
-  if (surplus <= kEps) close_lot();
-  const LotRule* rule = cached_rule();
-  if (rule != nullptr && rule->eqsplit == 1 && rule->lotmax != 0) {
-    const double q = f.gross - surplus;
-    if (q > kEps) {
-      p_.m = p_.M = zfLotEqualSplit(q, digits_, rule->lotsize, rule->lotmin, rule->lotmax, g_.tol);
-    }
-  }
-}
-
-void LotGrouping::pass_period_ends(int day) {
-  if (day <= nextend_) return;
-  while (kidx_ <= klast_ && g_.kimatu[kidx_] < day) {
-    afterend_ = g_.kimatu[kidx_] + 1;
-    ++kidx_;
-  }
-  crossed_ = true;
-  nextend_ = kidx_ <= klast_ ? g_.kimatu[kidx_] : g_.endtd;
-}
-
-// Leaving the window: the open lot gets its target (none when a period end was
-// crossed and the rule closes lots there without rounding up); a lot below its
-// target stays open so that the next requirements fill the surplus first.
-void LotGrouping::settle_open_lot() {
-  const double size = g_.frp2[open_].size;
-  if (!target_done_) {
-    target_ = zfLotSize(p_.u, p_.m, p_.M, size);
-    target_done_ = true;
-    unlimited_ = false;
-  }
-  if (crossed_ && yend_no_roundup()) target_ = size;
-  if (target_ - size <= kEps) close_lot();
-}
-
-// Moves the current rule to the one covering day and caches it; false when no
-// rule covers the day.
-bool LotGrouping::advance_rule(int day) {
-  while (g_.fls2.valid(cur_) && day > g_.fls2[cur_].end) cur_ = g_.fls2[cur_].next;
-  if (!g_.fls2.valid(cur_)) cur_ = -1;
-  if (cur_ != cached_ || crossed_) {
-    crossed_ = false;
-    if (level() >= 3) trace_rule();
-    cached_ = cur_;
-    p_ = Params{};
-    if (const LotRule* r = cached_rule()) p_ = {r->lotsize, r->lotmin, r->lotmax};
-  }
-  return cur_ >= 0 && day >= g_.fls2[cur_].bgn;
-}
-
-void LotGrouping::open_window(int ifrp1, int day) {
-  const LotRule& rule = g_.fls2[cached_];
-  ZLotWindow w = zfLotWindow(g_, day, rule);
-  if (rule.yend_typ == 1) {
-    w.end = std::min(w.end, nextend_);
-    w.bgn = std::max(w.bgn, afterend_);
-  }
-  if (!zmd_isworkday(g_, clm_, w.bgn)) w.bgn = zmd_wdadd(g_, clm_, w.bgn, 1);
-  mbgn_ = w.bgn;
-  mend_ = w.end;
-  tehai_ = rule.tehai_typ == 1 ? day : mbgn_;
-  if (rule.eqsplit == 1 && rule.lotmax != 0) {
-    const double total = rule.base_typ == kBaseNone ? g_.frp1[ifrp1].net : window_total(ifrp1);
-    p_.m = p_.M = zfLotEqualSplit(total, digits_, rule.lotsize, rule.lotmin, rule.lotmax, g_.tol);
-  }
-}
-
-// Net quantity of the requirements from ifrp1 on that fall into the window.
-double LotGrouping::window_total(int ifrp1) const {
-  double total = 0;
-  for (int k = ifrp1; g_.frp1.valid(k); k = g_.frp1[k].next) {
-    if (zfLotDay(g_, clm_, g_.frp1[k].due) > mend_) break;
-    if (g_.frp1[k].net > kEps) total += g_.frp1[k].net;
-  }
-  return total;
-}
-
-// Places the requirement's net quantity into the open lot up to its target,
-// the rest into new lots.
-int LotGrouping::allocate(int ifrp1, int day) {
-  double r = g_.frp1[ifrp1].net;
-  double room = 0;
-  if (open_ >= 0 && target_ - g_.frp2[open_].size > kEps) room = target_ - g_.frp2[open_].size;
-  while (r > kEps) {
-    if (room <= 0) {
-      if (int rc = open_lot(ifrp1, day, r); rc < 0) return rc;
-      if (open_ >= 0) return 0;  // the whole rest went into the new lot
-      r -= target_;
-      continue;
-    }
-    if (room > r || unlimited_) {
-      g_.frp2[open_].size += r;
-      return link(ifrp1, r, "E1513B");
-    }
-    g_.frp2[open_].size = target_;
-    if (int rc = link(ifrp1, room, "E1513C"); rc < 0) return rc;
-    close_lot();
-    r -= room;
-    room = 0;
-  }
-  return 0;
-}
-
-// Opens a new lot with its first quantity: r, or the target when r reaches
-// it (the lot is then full and closed again).
-int LotGrouping::open_lot(int ifrp1, int day, double r) {
-  const LotRule* rule = cached_rule();
-  const double lotmax = p_.M;
-  unlimited_ = lotmax == 0;
-  target_ = unlimited_ ? kUnlimited : lotmax;
-  target_done_ = false;
-  const int due = rule == nullptr || rule->base_typ == kBaseNone ? day : tehai_;
-  const Frp1 f = g_.frp1[ifrp1];
-  const double first = target_ > r ? r : target_;
-  if (level() >= 2) {
-    zlog("E1512E frp1(%d) due(%s) today(%s) size(%g)nokori(%g)\n", ifrp1,
-         zmd_td2str(g_, nullptr, f.due), zmd_td2str(g_, nullptr, g_.today), f.gross, r);
-  }
-  Frp2 buf{};
-  const int i = zfAddFrp2(g_, buf, f.lot, ifsh_, first, due, -1, -1, due, 0, -1, 0, -1,
-                          std::max(due, f.useday));
-  if (i < 0) return i;
-  open_ = i;
-  if (int rc = link(ifrp1, first, target_ > r ? "E1513B" : "E1513C"); rc < 0) return rc;
-  if (!(target_ > r)) close_lot();
-  return 0;
-}
-
-// Links q of the requirement into the open lot and raises the lot's day of use.
-int LotGrouping::link(int ifrp1, double q, const char* tag) {
-  const int useday = g_.frp1[ifrp1].useday;
-  if (g_.frp2[open_].useday < useday) g_.frp2[open_].useday = useday;
-  if (level() >= 4) zlog("%s fpr1(%d) -> frp2(%d) size(%g)\n", tag, ifrp1, open_, q);
-  const int rc = zfAddLsz(g_, kLszFrp, ifrp1, open_, q);
-  return rc < 0 ? rc : 0;
-}
-
-// The lot still open after the last requirement is rounded by the lot-size
-// rule, or raised to the target already fixed for it; not when the rule
-// closes lots at a period end without rounding up.
-void LotGrouping::finish_open_lot() {
-  if (open_ < 0 || yend_no_roundup()) return;
-  Frp2& frp2 = g_.frp2[open_];
-  frp2.size = target_done_ ? std::max(frp2.size, target_) : zfLotSize(p_.u, p_.m, p_.M, frp2.size);
-}
-
-// ------------------------------------------------------------------ traces
-
-void LotGrouping::trace_frp1(const char* tag, int ifrp1) const {
-  if (level() < 2) return;
-  const Frp1& f = g_.frp1[ifrp1];
-  zlog("%s frp1(%d) due(%s) today(%s) size(%g)\n", tag, ifrp1, zmd_td2str(g_, nullptr, f.due),
-       zmd_td2str(g_, nullptr, g_.today), f.gross);
-}
-
-void LotGrouping::trace_start() const {
-  if (level() < 2) return;
-  const char* shm = g_.shm.valid(ishm_) ? g_.shm[ishm_].code : "";
-  const char* itm = g_.itm.valid(item_) ? g_.itm[item_].code : "";
-  int first = 0, last = -1;
-  if (g_.shm.valid(ishm_)) {
-    first = g_.shm[ishm_].kimatu_first;
-    last = g_.shm[ishm_].kimatu_last;
-  }
-  zlog("E1510 shm(%s) itm(%s) kimatu(%d..%d)\n", shm, itm, first, last);
-  for (int k = std::max(first, 0); k <= last && k < g_.kimatu.n; ++k) {
-    if (g_.msg2) {
-      zlog("%2d 期末(%s)\n", k - first, zmd_td2str(g_, nullptr, g_.kimatu[k]));
-    } else {
-      zlog("%2d kimatu(%s)\n", k - first, zmd_td2str(g_, nullptr, g_.kimatu[k]));
-    }
-  }
-}
-
-void LotGrouping::trace_rule() const {
-  if (!g_.fls2.valid(cur_)) return;
-  const LotRule& r = g_.fls2[cur_];
-  zlog(
-      "E1513 afls2(%d) cash.afls2(%d) bgn(%s) end(%s) day_typ(%d)day_clm(%d)lotdays(%d)"
-      "lotsize(%g)lotmin(%g)lotmax(%g)\n"
-      "base_typ(%c)(%d)base_day(%d)tehai_typ(%d)yend_typ(%d)yend_rtyp(%d)\n"
-      "bgnday(%d) endday(%d)g.today(%d)g.endtd(%d)\n",
-      cur_, cached_, zmd_td2str(g_, nullptr, r.bgn), zmd_td2str(g_, nullptr, r.end), r.day_typ,
-      r.day_clm, r.lotdays, r.lotsize, r.lotmin, r.lotmax, base_code(r.base_typ), r.base_typ,
-      r.base_day, r.tehai_typ, r.yend_typ, r.yend_rtyp, r.bgn, r.end, g_.today, g_.endtd);
-}
-
-void LotGrouping::trace_tables() const {
+void ProductionLots::trace_tables() const {
   for (int i = 0; i < g_.fsh.n; ++i)
     zlog("E151C afsh(%d) g.fsh.v(%d).fls(%d)\n", ifsh_, i, g_.fsh[i].fls);
   for (int i = 0; i < g_.fls.n; ++i) {
@@ -532,7 +243,7 @@ void LotGrouping::trace_tables() const {
   }
 }
 
-void LotGrouping::trace_result() const {
+void ProductionLots::trace_result() const {
   zlog(g_.msg2 ? "-----------------------FRP2作成結果--------------------------\n"
                : "-----------------------FRP2 sakusei kekka--------------------------\n");
   zlog("    today(%s)\n", zmd_td2str(g_, nullptr, g_.today));
@@ -555,6 +266,23 @@ void LotGrouping::trace_result() const {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ orders
+
+bool zflot::grouping_allowed(G& g, int lot, int item, int level) {
+  if (g.itm.valid(item) && g.itm[item].lotfc_off == 1) return true;
+  if (!g.odm.valid(lot)) return true;
+  const Odm& odm = g.odm[lot];
+  int flag = 0;
+  if (odm.kind == kOdmRod && g.rod.valid(odm.pos)) flag = g.rod[odm.pos].lotfc;
+  if (odm.kind == kOdmPln && g.pln.valid(odm.pos)) flag = g.pln[odm.pos].lotfc;
+  const bool allowed = flag != 1;
+  if (level >= 2) {
+    zlog("E151A index(%d) odm_typ(%d) lotfc_flg(%d)\n", lot, odm.kind, flag);
+    zlog("E151B rc(%d)\n", allowed ? 1 : 0);
+  }
+  return allowed;
+}
 
 // ----------------------------------------------------------- lot-size rules
 
@@ -657,7 +385,7 @@ int zfSMSLSA1_proc(G& g, int nodtyp, int ashm, int aitm, int afsh) {
     CHK(0, 0, ifsh, g.fsh.n);
     return 0;
   }
-  LotGrouping pass(g, ifsh);
+  zflot::LotGrouping<ProductionLots> pass(g, ProductionLots(g, ifsh));
   return pass.run();
 }
 

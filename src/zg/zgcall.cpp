@@ -79,11 +79,15 @@ int dispatch(G& g, ZgType type, int ishp, int iptm, bool* known) {
       return zfSWUTLA1(g, t, ishp, iptm, -1);
     case ZgType::DABGN:
       return zfDABGN(g, t, ishp, iptm, -1);
-    // Steps whose node functions the engine does not have yet: no computation.
     case ZgType::SMUASA1:
-    case ZgType::SWSLOA1:
+      return zfSMUASA1(g, t, ishp, iptm, -1);
     case ZgType::SWUASA1:
+      return zfSWUASA1(g, t, ishp, iptm, -1);
     case ZgType::SMSLOA1:
+      return zfSMSLOA1(g, t, ishp, iptm, -1);
+    case ZgType::SWSLOA1:
+      return zfSWSLOA1(g, t, ishp, iptm, -1);
+    // Steps whose node functions the engine does not have yet: no computation.
     case ZgType::CMSSLA1:
       return 0;
     // Dummy nodes only order the others.
