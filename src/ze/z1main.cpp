@@ -13,6 +13,7 @@
 
 #include "zd/zdataout.h"
 #include "zd/zdatard.h"
+#include "zd/zdchkrec.h"
 #include "zd/zdchktbl.h"
 #include "ze/lbuf.h"
 #include "ze/vrnvect.h"
@@ -152,7 +153,11 @@ int run_phases(int argc, char** argv, G& g) {
   rc = zgexec_regen(g, 0, 9999);
   if (rc < 0) return rc;
   zmrptime("zgexec_regen", rc);
+
+  rc = zdchkrec(g);
+  if (rc < 0) return rc;
   if (DBGFLAG[2]) zdump_plan_records(g);
+  zmrptime("zdchkrec", rc);
 
   rc = zdataout(g);
   if (rc < 0) return rc;
