@@ -10,6 +10,7 @@
 #include "zd/zdchkrec.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "ze/zmrpvrn.h"
 
@@ -225,6 +226,34 @@ bool on_chain(G& g, int head, int k, bool by_child) {
   return false;
 }
 
+// Which links lie on their records' chains, found by one walk of every
+// record's chain (a lot of many links is not walked once per link): for the
+// run of zdchkrec.
+struct LinkChains {
+  std::vector<uint8_t> on_child_chain, on_parent_chain;
+
+  explicit LinkChains(G& g)
+      : on_child_chain(static_cast<size_t>(g.lsz.n), 0),
+        on_parent_chain(static_cast<size_t>(g.lsz.n), 0) {
+    for (int i = 0; i < g.trp1.n; ++i) mark(g, g.trp1[i].lsz, false);
+    for (int i = 0; i < g.drp1.n; ++i) mark(g, g.drp1[i].lsz, false);
+    for (int i = 0; i < g.frp1.n; ++i) mark(g, g.frp1[i].lsz, false);
+    for (int i = 0; i < g.trp2.n; ++i) mark(g, g.trp2[i].lsz, true);
+    for (int i = 0; i < g.drp2.n; ++i) mark(g, g.drp2[i].lsz, true);
+    for (int i = 0; i < g.frp2.n; ++i) mark(g, g.frp2[i].lsz, true);
+  }
+  void mark(G& g, int head, bool by_child) {
+    std::vector<uint8_t>& on = by_child ? on_child_chain : on_parent_chain;
+    int left = g.lsz.n;
+    for (int l = head; l != -1 && --left >= 0; l = by_child ? g.lsz[l].pnext : g.lsz[l].cnext) {
+      if (!VALID(l, g.lsz.n)) return;
+      if (on[l]) return;  // chains that run into each other: the rest is marked
+      on[l] = 1;
+    }
+  }
+};
+const LinkChains* link_chains = nullptr;  // while zdchkrec runs
+
 }  // namespace
 
 int zdchkrec_link(G& g, int k, int direction) {
@@ -237,9 +266,13 @@ int zdchkrec_link(G& g, int k, int direction) {
       SAME(e.child_owner, e.parent_owner);
       RANGE(0, e.child_day, e.parent_day);
       if (direction == 0) {
-        SAME(on_chain(g, e.child_chain, k, true) ? 1 : 0, 1);
+        const bool on = link_chains != nullptr ? link_chains->on_child_chain[k] != 0
+                                               : on_chain(g, e.child_chain, k, true);
+        SAME(on ? 1 : 0, 1);
       } else {
-        SAME(on_chain(g, e.parent_chain, k, false) ? 1 : 0, 1);
+        const bool on = link_chains != nullptr ? link_chains->on_parent_chain[k] != 0
+                                               : on_chain(g, e.parent_chain, k, false);
+        SAME(on ? 1 : 0, 1);
       }
     }
     MIN_QTY(l.size);
@@ -559,7 +592,10 @@ int zdchkrec(G& g) {
   constexpr Check kChecks[] = {check_rod,  check_pln,  check_fto,  check_opo,
                                check_zhi,  check_trp1, check_trp2, check_drp1,
                                check_drp2, check_frp1, check_frp2};
+  const LinkChains chains(g);
+  link_chains = &chains;
   int rc = 0;
   for (Check check : kChecks) rc |= counted([&] { return check(g); });
+  link_chains = nullptr;
   return rc;
 }
