@@ -685,13 +685,16 @@ struct Lsz {
   uint8_t kind = 0;     // 引当区分 1 TRP1->TRP2, 2 DRP1->DRP2, 3 FRP1->FRP2
 };
 
-// Work record of the load leveling.
+// Work record of the load leveling: one placed plan in the shop's production
+// sequence, positions on the shop's cumulative capacity.
 struct Wmrp {
-  int32_t frp2 = -1;  // the production plan
-  int32_t day = -1;   // work day
-  int32_t iwk[4] = {-1, -1, -1, -1};
-  double wtime = 0;  // work time
-  double dwk[3] = {};
+  int32_t frp2 = -1;  // the FRP2 placed; -1 for the head record
+  int32_t next = -1;  // next record in production sequence
+  int32_t prev = -1;  // previous record; -1 for the head
+  double yoyu = 0;    // 余裕: how far the record may still move later
+  double bgntm = 0;   // start position
+  double duetm = 0;   // end position
+  double st = 0;      // work time of the plan
 };
 
 // ------------------------------------------------------------------ pegging

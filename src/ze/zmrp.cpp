@@ -114,6 +114,7 @@ void zmrp_release(G& g) {
   }
   g.lvlwork.release();
   g.wmrp.release();
+  g.capasum.release();
   g.frp2.release();
   g.frp1.release();
   g.drp2.release();

@@ -120,6 +120,7 @@ struct G {
   Vrnvect<Frp1> frp1;
   Vrnvect<Frp2> frp2;
   Vrnvect<Wmrp> wmrp;       // load-leveling work list
+  Vrnvect<double> capasum;  // load leveling: cumulative capacity of the shop per day
   Vrnvect<double> lvlwork;  // load-leveling float work table
 
   Zidxq idxq;  // the index queue

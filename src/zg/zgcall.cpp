@@ -1,6 +1,7 @@
 // Node dispatch: runs the node function of a node's type with the node's
 // shop and item. The switch covers every node type, so a type added to the
 // catalogue without a decision here is a build warning.
+#include "zc/zfcmssla1.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 #include "zf/zfnodes.h"
@@ -87,9 +88,8 @@ int dispatch(G& g, ZgType type, int ishp, int iptm, bool* known) {
       return zfSMSLOA1(g, t, ishp, iptm, -1);
     case ZgType::SWSLOA1:
       return zfSWSLOA1(g, t, ishp, iptm, -1);
-    // Steps whose node functions the engine does not have yet: no computation.
     case ZgType::CMSSLA1:
-      return 0;
+      return zfCMSSLA1(g, t, ishp, -1, -1);
     // Dummy nodes only order the others.
     case ZgType::DAEND:
     case ZgType::DPBGN:

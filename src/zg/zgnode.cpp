@@ -1,7 +1,10 @@
 // Network nodes and edges of the simple graph: the two global nodes, every
 // reached item's frame with its use-shop, warehouse and supply-shop chains,
 // the BOM and use-up joins between item frames (every edge at or above
-// ebomlinktop), and one leveling node per capacity-leveled shop.
+// ebomlinktop), and one leveling node per capacity-leveled shop, joined to the
+// shop's items that no other item of the shop lies above.
+#include <vector>
+
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 #include "zg/zgdmaccess.h"
@@ -256,17 +259,48 @@ int zgnode_simple_bom(G& g) {
   return 0;
 }
 
+// Marks with shop s every item below an item that s makes, along the
+// item-to-item edges of the network (bills of material and use-up bills),
+// whatever shops make the items between. Such an item is planned only after
+// the explosion of an item above it, which itself waits for the shop's
+// leveling: joining it to that leveling would close a loop.
+void mark_items_below(int s, std::vector<int32_t>& below, std::vector<int32_t>& stack) {
+  stack.clear();
+  for (int x = zg.shp[s].topssp; x != -1; x = zg.ssp[x].shpnext) stack.push_back(zg.ssp[x].ptm);
+  const int dpbgn = zgtype_int(ZgType::DPBGN);
+  while (!stack.empty()) {
+    const int i = stack.back();
+    stack.pop_back();
+    const int end = zg.ptm[i].DPEND2;
+    if (end < 0 || end >= zg.snod.n) continue;
+    for (int e = zg.snod[end].edgko; e != -1; e = zg.sedg[e].nextko) {
+      const int n = zg.sedg[e].nodko;
+      const int c = zg.snod[n].ptm;
+      if (zg.snod[n].type != dpbgn || c < 0 || c >= zg.numptm || below[c] == s) continue;
+      below[c] = s;
+      stack.push_back(c);
+    }
+  }
+}
+
 int zgnode_simple_cms(G& g) {
   for (int i = 0; i < zg.numptm; ++i) zg.arptm[i] = -1;  // per item: the shop that joined it
+  std::vector<int32_t> below;  // per item: the last shop that has it below one of its items
+  std::vector<int32_t> stack;
   for (int s = 0; s < zg.numshp; ++s) {
-    for (int x = zg.shp[s].topssp; x != -1; x = zg.ssp[x].shpnext) {
+    const int top = zg.shp[s].topssp;
+    if (top == -1 || IsKuzusi(g, zg.ssp[top].ptm, s) != 1) continue;
+    if (below.empty()) below.assign(zg.numptm, -1);
+    mark_items_below(s, below, stack);
+    for (int x = top; x != -1; x = zg.ssp[x].shpnext) {
       int iptm = zg.ssp[x].ptm;
-      if (IsKuzusi(g, iptm, s) != 1) continue;
       if (zg.shp[s].nCMSSLA1 == -1) {
         zg.shp[s].nCMSSLA1 = zgadd_nod(g, ZgType::CMSSLA1, iptm, s);
         if (zg.shp[s].nCMSSLA1 < 0) return -1;
       }
-      if (zg.arptm[iptm] == s) continue;
+      // The leveling runs after the shop's items at the top have reached
+      // their first end step; the items below them are planned after it.
+      if (zg.arptm[iptm] == s || below[iptm] == s) continue;
       if (!edge(g, zg.ptm[iptm].DPEND1, zg.shp[s].nCMSSLA1) ||
           !edge(g, zg.shp[s].nCMSSLA1, zg.ptm[iptm].DPEND2)) {
         return -1;

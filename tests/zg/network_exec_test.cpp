@@ -138,32 +138,47 @@ TEST_F(NetworkTest, FailingNodeStopsTheWalk) {
   EXPECT_EQ(position(r, "DAEND"), -1);
 }
 
-TEST_F(NetworkTest, LeveledShopMakingAnItemAndItsChildRunsEveryNodeOnce) {
-  int a = w.item("A");
-  int b = w.item("B");
-  int lv = w.shop("LV", 1, 1, 0);
-  w.bom(a, b, w.fsh(a, lv));
-  w.fsh(b, lv);
-  ASSERT_EQ(zgmake(w.g), 0);
-  Recorder r;
-  ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
-  expect_each_node_once(r);
-  expect_parents_first(r);
-  // The depth-first count meets the loop where the leveling node releases A's
-  // end, which leads through B back to the leveling node.
-  std::vector<std::string> loop_edges;
-  for (int e = 0; e < zg.sedg.n; ++e) {
-    if (zg.sedg[e].loop) {
-      loop_edges.push_back(node_name(w.g, zg.sedg[e].nodoya) + " -> " +
-                           node_name(w.g, zg.sedg[e].nodko));
+// A leveled shop that makes an item and an item below it: the leveling runs
+// between the top item's two end steps and before the item below begins, so
+// no edge closes a loop, whichever way the walk reaches the item below first
+// (here also through Y, made elsewhere, and in one case through X between).
+class LeveledBelowTest : public NetworkTest {
+ protected:
+  void check(bool through_other_shop) {
+    int a = w.item("A");
+    int x = w.item("X");
+    int b = w.item("B");
+    int y = w.item("Y");
+    int lv = w.shop("LV", 1, 1, 0);
+    int plain = w.shop("G");
+    if (through_other_shop) {
+      w.bom(a, x, w.fsh(a, lv));
+      w.bom(x, b, w.fsh(x, plain));
+    } else {
+      w.bom(a, b, w.fsh(a, lv));
     }
+    w.bom(y, b, w.fsh(y, plain));
+    w.fsh(b, lv);
+    ASSERT_EQ(zgmake(w.g), 0);
+    const std::string cms = node_name(w.g, zg.shp[lv].nCMSSLA1);
+    EXPECT_EQ(count_edges(w.g, "DPEND1:A", cms), 1);
+    EXPECT_EQ(count_edges(w.g, "DPEND1:B", cms), 0);
+    EXPECT_EQ(count_edges(w.g, cms, "DPEND2:B"), 0);
+    Recorder r;
+    ASSERT_EQ(zgexec_regen_with(w.g, 0, 9999, record, &r), 0);
+    expect_each_node_once(r);
+    expect_parents_first(r);
+    for (int e = 0; e < zg.sedg.n; ++e) EXPECT_EQ(zg.sedg[e].loop, 0) << "edge " << e;
+    EXPECT_LT(position(r, "DPEND1:A"), position(r, cms));
+    EXPECT_LT(position(r, cms), position(r, "DPEND2:A"));
+    EXPECT_LT(position(r, "DPEND2:A"), position(r, "DPBGN:B"));
+    EXPECT_EQ(log().find("loop"), std::string::npos);
+    EXPECT_EQ(r.names.back(), "DAEND");
   }
-  EXPECT_EQ(loop_edges, std::vector<std::string>{"DPEND1:B -> CMSSLA1:B@LV"});
-  EXPECT_LT(position(r, "CMSSLA1:B@LV"), position(r, "DPBGN:B"));
-  EXPECT_NE(log().find("*** oyacount: BUG!!! edg("), std::string::npos);
-  EXPECT_NE(read_file(dir.path() / "ZMRPERR.TXT").find("loop"), std::string::npos);
-  EXPECT_EQ(r.names.back(), "DAEND");
-}
+};
+
+TEST_F(LeveledBelowTest, DirectChild) { check(false); }
+TEST_F(LeveledBelowTest, ChildOfAnItemMadeElsewhere) { check(true); }
 
 TEST_F(NetworkTest, ChildJoinedByTwoEdgesRunsOnce) {
   w.item("A");
