@@ -416,10 +416,11 @@ bool shop_ok(G& g, int ashm) {
 void planned_begin(G& g, int ashm, int last, double total, int* pd, double* pb) {
   Shm& shop = g.shm[ashm];
   const int clm = shop.clm;
-  int frozen = clamp_day(g, static_cast<long long>(g.today) + shop.nofwd);
+  const long long days = static_cast<long long>(g.today) + shop.nofwd;
+  int frozen = clamp_day(g, days);
   if (!zmd_isworkday(g, clm, frozen)) frozen = zmd_wdadd(g, clm, frozen, 1);
-  if (frozen < g.today || frozen > g.endtd) CHK(1, g.today, frozen, g.endtd);
-  frozen = std::min(frozen, g.endtd);
+  if (days < g.today || days > g.endtd || frozen > g.endtd) CHK(1, g.today, frozen, g.endtd);
+  frozen = std::clamp(frozen, g.today, g.endtd);
   if (shop.interrupt <= 0) {
     *pd = frozen;
     *pb = zDayPos(g, frozen, 0);
