@@ -188,7 +188,9 @@ int zGetBest(G& g, int ashm, int f, int last, int bd, double b, double* work, do
   if (row < 0) CHK(0, 0, row, g.fsh2.n);
   const double W = *work;
   const double D = due_end(g, f);
-  if (zDayPos(g, plan.fwdday, 0) + W > D) {
+  // A pull-forward day before the base day may start at position 0 (as a
+  // position it is the base day's start, without a report).
+  if (zDayPos(g, std::clamp(plan.fwdday, g.today, g.endtd), 0) + W > D) {
     report_unplaceable(g, ashm, f, "20", W);
     if (level() >= 3) zlog("zGetBest rc(%d) st(%g)\n", -1, W);
     return -1;
