@@ -342,6 +342,7 @@ struct Config {
   int future = 240;
   int baseY = 2025, baseM = 1, baseD = 6;
   int eattype = 1;
+  int leveled = 0;  // capacity-leveled factories; 0: a third of the end-item factories
 };
 
 struct Preset {
@@ -545,6 +546,7 @@ struct World {
   std::vector<Item> items;
   std::vector<std::vector<int>> byLevel;  // non-spare items per level
   std::vector<Shop> shops;
+  std::size_t leveledShare = 1;  // the share of leveled end items: this many of the factories
   std::vector<int> leveledShops, productShops, centralShops, regionalShops, partsWh, outOnlyWh,
       vendors;
   std::vector<std::vector<int>> partShops;  // per level
@@ -740,8 +742,10 @@ void buildShops(World& w) {
   const int levels = w.cfg.levels;
   const i64 n0 = static_cast<i64>(w.byLevel[0].size());
   const i64 nF0 = std::max<i64>(2, ceilDiv(n0, 50));
-  const i64 nLev = std::max<i64>(1, nF0 / 3);
-  const i64 nProd = nF0 - nLev;
+  const i64 nLevShare = std::max<i64>(1, nF0 / 3);
+  const i64 nLev = w.cfg.leveled > 0 ? w.cfg.leveled : nLevShare;
+  const i64 nProd = nF0 - nLevShare;
+  w.leveledShare = static_cast<std::size_t>(nLevShare);
   const i64 nLeaf = static_cast<i64>(w.byLevel[levels - 1].size());
   const i64 nVen = std::max<i64>(2, ceilDiv(nLeaf, 120));
   const i64 nCdc = std::max<i64>(1, ceilDiv(nProd, 8));
@@ -886,8 +890,8 @@ void assignMakers(World& w) {
   const int levels = w.cfg.levels;
   const std::vector<int>& ends = w.byLevel[0];
   const std::size_t nLevItems = std::max<std::size_t>(
-      1, std::min(ends.size() - 1, ends.size() * w.leveledShops.size() /
-                                       (w.leveledShops.size() + w.productShops.size())));
+      1, std::min(ends.size() - 1, ends.size() * w.leveledShare /
+                                       (w.leveledShare + w.productShops.size())));
   for (std::size_t k = 0; k < ends.size(); ++k) {
     Item& it = w.items[ends[k]];
     if (k < nLevItems) {
@@ -2211,7 +2215,8 @@ void usage() {
       "       gen_world --items N [--orders M] [options] <outdir>\n"
       "presets: tiny small medium large huge\n"
       "options: --items N  --orders M  --levels L  --seed S\n"
-      "         --past D (5..180)  --future D (14..366)  --baseday yyyymmdd  --eattype 1|2\n");
+      "         --past D (5..180)  --future D (14..366)  --baseday yyyymmdd  --eattype 1|2\n"
+      "         --leveled-shops K (the leveled end items all made at K factories)\n");
   std::exit(2);
 }
 
@@ -2250,6 +2255,8 @@ int main(int argc, char** argv) {
       cfg.past = static_cast<int>(parseNumber(value(), 5, 180, "--past"));
     } else if (a == "--future") {
       cfg.future = static_cast<int>(parseNumber(value(), 14, 366, "--future"));
+    } else if (a == "--leveled-shops") {
+      cfg.leveled = static_cast<int>(parseNumber(value(), 1, 1000, "--leveled-shops"));
     } else if (a == "--eattype") {
       cfg.eattype = static_cast<int>(parseNumber(value(), 1, 2, "--eattype"));
     } else if (a == "--baseday") {

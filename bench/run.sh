@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Benchmark of whole planning runs on generated worlds.
 #
-#   bench/run.sh [options] <preset>...        tiny small medium large huge
+#   bench/run.sh [options] <preset>...        tiny small medium large huge, or
+#                                             leveled (medium with its leveled
+#                                             end items all at one factory)
 #   bench/run.sh [options] --scale N [M]      N items (M orders, default 10 N)
 #                                             and 5 N items (5 M orders), both
 #                                             with the same BOM levels
@@ -44,7 +46,7 @@ die() {
   exit 2
 }
 usage() {
-  sed -n '2,26p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,28p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -277,7 +279,11 @@ echo "machine: $(nproc) cpus, $(awk '/MemTotal/ { printf "%d GB", $2 / 1048576 }
 
 if [[ ${#presets[@]} -gt 0 ]]; then
   for p in "${presets[@]}"; do
-    measure "$p" "$(world_for "$p" "$p")"
+    if [[ $p == leveled ]]; then
+      measure "$p" "$(world_for "$p" medium --leveled-shops 1)"
+    else
+      measure "$p" "$(world_for "$p" "$p")"
+    fi
   done
   echo
   echo "| preset | mode | input (MB) | run min (s) | floor min (s) | run / floor | instructions run / floor | peak memory (MB) |"
