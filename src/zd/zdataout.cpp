@@ -1,5 +1,6 @@
 // Plan output: the planned production order file and the planned move file.
 #include "zd/zdataout.h"
+#include "zd/zdatard.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,11 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
-#include <exception>
 #include <thread>
 #include <vector>
 
@@ -43,8 +44,10 @@ constexpr const char* kFtodCaptions[] = {"行No",           "発注オーダNo",
 // at the close.
 class ResultFile {
  public:
+  // The same path as the output check at data input made the file on: the
+  // working folder when no output folder is given.
   ResultFile(G& g, const char* fname) {
-    g.fpath = std::string(g.sys.outdir) + "/" + fname;
+    g.fpath = zdPath(g.sys.outdir, fname);
     f_ = std::fopen(g.fpath.c_str(), "wb");
   }
   ~ResultFile() { close(); }
@@ -605,7 +608,7 @@ class PlanComposer {
       try {
         helpers_.emplace_back(&PlanComposer::help, this);
       } catch (const std::exception&) {  // no thread, or no memory for one
-        break;  // the run's thread composes what no helper takes
+        break;                           // the run's thread composes what no helper takes
       }
     }
   }
@@ -758,8 +761,72 @@ int zwtPLANFTOD01(G& g, const char* fname) {
   return rc;
 }
 
+namespace {
+
+constexpr const char* kPegCaptions[] = {"親種別", "親番号", "親数量", "子種別", "子番号",
+                                        "子数量", "頭親",   "次親",   "頭子",   "次子"};
+
+// The number of a record in the pegging file: the line of a move or a plan
+// in its file, the table index + 1 of any other record.
+long long peg_record_number(const G& g, int kind, int idx) {
+  if (kind == kKindDrp2 || kind == kKindFrp2) {
+    const bool move = kind == kKindDrp2;
+    const int n = move ? g.drp2.n : g.frp2.n;
+    if (idx >= 0 && idx < n) return move ? g.drp2[idx].outline : g.frp2[idx].outline;
+    CHK(0, 0, idx, n);
+  }
+  return static_cast<long long>(idx) + 1;
+}
+
+long long peg_line(int peg) { return peg >= 0 ? peg + 1LL : -1; }
+
+void write_pegs(G& g, ResultFile& out) {
+  const S& s = zmrp_s();
+  for (int i = 0; i < s.peg.n; ++i) {
+    const Peg& p = s.peg[i];
+    Line(g, out)
+        .num(p.pkind)
+        .num(peg_record_number(g, p.pkind, p.pidx))
+        .qty(p.pqty)
+        .num(p.ckind)
+        .num(peg_record_number(g, p.ckind, p.cidx))
+        .qty(p.cqty)
+        .num(peg_line(p.topoya))
+        .num(peg_line(p.nextoya))
+        .num(peg_line(p.topko))
+        .num(peg_line(p.nextko));
+  }
+}
+
+}  // namespace
+
+int zwtPEGGING01(G& g, const char* fname) {
+  if (DBGFLAG[191]) {
+    ZTRACE(kTraceIn);
+    zlog("91.zwtPEGGING01 fname(%s)\n", fname);
+  }
+  int rc = 0;
+  ResultFile out(g, fname);
+  const bool opened = out.is_open();
+  if (opened) {
+    put_head(g, out, kPegCaptions);
+    write_pegs(g, out);
+  }
+  if (!opened || !out.close()) {
+    ZMSG(g, "zfpegging1 0210 zwtPEGGING01:(%s)\n", "zwtPEGGING01:情報ファイル(%s)が開けません\n",
+         g.fpath.c_str());
+    rc = -1;
+  }
+  if (DBGFLAG[191]) {
+    ZTRACE(kTraceOut);
+    zlog("91.zwtPEGGING01 rc(%d)\n", rc);
+  }
+  return rc;
+}
+
 int zdataout(G& g) {
   const int oder = zwtPLANODER01(g, "PLANODER.TXT");
   const int ftod = zwtPLANFTOD01(g, "PLANFTOD.TXT");
-  return oder < 0 || ftod < 0 ? -1 : 0;
+  const int peg = zwtPEGGING01(g, "PEGGING.TXT");
+  return oder < 0 || ftod < 0 || peg < 0 ? -1 : 0;
 }

@@ -26,6 +26,7 @@
 #include "ze/zpolicy.h"
 #include "ze/zsortlink.h"
 #include "zf/zfdabgn.h"
+#include "zf/zfpegging1.h"
 #include "zf/zfsmstoa1.h"
 #include "zg/zgexec.h"
 #include "zg/zgmake.h"
@@ -158,6 +159,10 @@ int run_phases(int argc, char** argv, G& g) {
   if (rc < 0) return rc;
   if (DBGFLAG[2]) zdump_plan_records(g);
   zmrptime("zdchkrec", rc);
+
+  rc = zfPEGGING01(g);
+  if (rc < 0) return rc;
+  zmrptime("zfPEGGING01", rc);
 
   rc = zdataout(g);
   if (rc < 0) return rc;

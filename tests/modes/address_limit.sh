@@ -53,15 +53,20 @@ done
 # Below it: the run ends through its shut-down, with allocation messages only.
 # The lines that are not a message of an allocation the run needs (or a
 # coded line that such a message follows). Room made ready ahead only saves
-# time: a table's reserve that fails must not be reported.
-allocation='cannot allocate|cannot expand|ハッシュ表登録エラー'
+# time: a table's reserve that fails must not be reported. Pegging reports
+# the steps that a failed allocation made fail (the link, the item, pegging):
+# those follow an allocation message.
+allocation='cannot allocate|cannot expand|ハッシュ表登録エラー|ペギングデータの登録エラー'
+follows='リンク登録失敗|該当品目のペギング失敗|使用期限設定の失敗|関数の入力が不正です：aitm'
 not_allocation() {
-  iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | awk -v re="$allocation" '
+  iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | awk -v re="$allocation" -v after="$follows" '
     { line[NR] = $0 }
     END {
+      seen = 0
       for (i = 1; i <= NR; i++) {
-        if (line[i] ~ re && line[i] !~ /reserve\(\)/) continue
-        if (line[i] ~ /^[a-z0-9_]+ [0-9][0-9][0-9][0-9] / && i < NR && line[i + 1] ~ re) { i++; continue }
+        if (line[i] ~ re && line[i] !~ /reserve\(\)/) { seen = 1; continue }
+        if (seen && line[i] ~ after) continue
+        if (line[i] ~ /^[a-z0-9_]+ [0-9][0-9][0-9][0-9] / && i < NR && (line[i + 1] ~ re || (seen && line[i + 1] ~ after))) { i++; continue }
         print line[i]
       }
     }'
