@@ -500,8 +500,10 @@ int leaf_day(G& g, Wpegnode& n) {
     case kKindFto:
       return g.endtd;
   }
-  // An order or an intermediate record with nothing below it.
-  CHK(1, kKindDrp2, n.kind, kKindFto);
+  // An order or an intermediate record with nothing below it; a requirement
+  // that a use-up bill took whole has nothing below it by nature.
+  const bool used_up = n.kind == kKindTrp1 && g.trp1[n.idx].useup > kEps;
+  if (!used_up) CHK(1, kKindDrp2, n.kind, kKindFto);
   return g.endtd;
 }
 
