@@ -279,6 +279,17 @@ TEST_F(Output, OneFailedWriterFailsThePhase) {
   std::filesystem::create_directory("out/PLANFTOD.TXT");  // a folder cannot be written as a file
   EXPECT_EQ(zdataout(g), -1);
   EXPECT_EQ(oder(), kOderHead);
+  EXPECT_EQ(read_file("out/PEGGING.TXT").substr(0, 6), "!V01\r\n");
+}
+
+// The pegging file that cannot be written is reported; the plan files are.
+TEST_F(Output, FailedPeggingFileFailsThePhase) {
+  std::filesystem::create_directory("out/PEGGING.TXT");
+  EXPECT_EQ(zdataout(g), -1);
+  EXPECT_EQ(oder(), kOderHead);
+  EXPECT_EQ(ftod(), kFtodHead);
+  const std::string err = read_file(kErrName);
+  EXPECT_NE(err.find("zfpegging1 0210 zwtPEGGING01:(out/PEGGING.TXT)"), std::string::npos) << err;
 }
 
 // A large plan's lines are found and composed on helper threads: with blocks
