@@ -282,6 +282,48 @@ TEST_F(Output, OneFailedWriterFailsThePhase) {
   EXPECT_EQ(read_file("out/PEGGING.TXT").substr(0, 6), "!V01\r\n");
 }
 
+// Pegs name plans and moves by their lines in the plan files, other records
+// by table index + 1, and their list neighbours by peg line; a plan outside
+// its table is reported and its line still written.
+TEST_F(Output, PeggingLines) {
+  const int rod = add_odm("R1", kOdmRod, 0);
+  add_frp2(rod, 5, 30, 28, -1, 30, 0, 28, 0, -1);
+  const int second =
+      add_frp2(rod, 7, 20, 19, -1, 20, 0, 19, 0, -1);  // first line: its due chain head
+  const int move = add_drp2(rod, 6, 25, 24);
+  S& s = zmrp_s();
+  s.peg.n = 0;
+  auto peg = [&](int pk, int pi, double pq, int ck, int ci, double cq, int to, int no, int tk,
+                 int nk) {
+    Peg p;
+    p.pkind = pk;
+    p.pidx = pi;
+    p.pqty = pq;
+    p.ckind = ck;
+    p.cidx = ci;
+    p.cqty = cq;
+    p.topoya = to;
+    p.nextoya = no;
+    p.topko = tk;
+    p.nextko = nk;
+    s.peg.push_back(p);
+  };
+  peg(kKindRod, 0, 7, kKindFrp2, second, 7, 0, -1, 0, 1);
+  peg(kKindRod, 0, 2.5, kKindDrp2, move, 6, 1, -1, 0, -1);
+  peg(kKindFrp2, 9, 1, kKindOnh, 3, 1, 2, -1, 2, -1);
+  const int chks = zvrn_chkcount();
+  ASSERT_EQ(zdataout(g), 0);
+  s.peg.n = 0;
+  EXPECT_EQ(read_file("out/PEGGING.TXT"),
+            "!V01\r\n!\x90\x65\x8e\xed\x95\xca\t\x90\x65\x94\xd4\x8d\x86\t\x90\x65\x90\x94"
+            "\x97\xca\t\x8e\x71\x8e\xed\x95\xca\t\x8e\x71\x94\xd4\x8d\x86\t\x8e\x71\x90\x94"
+            "\x97\xca\t\x93\xaa\x90\x65\t\x8e\x9f\x90\x65\t\x93\xaa\x8e\x71\t\x8e\x9f\x8e\x71\r\n"
+            "4\t1\t7\t2\t1\t7\t1\t-1\t1\t2\r\n"
+            "4\t1\t2.5\t1\t1\t6\t2\t-1\t1\t-1\r\n"
+            "2\t10\t1\t6\t4\t1\t3\t-1\t3\t-1\r\n");
+  EXPECT_EQ(zvrn_chkcount(), chks + 1);
+}
+
 // The pegging file that cannot be written is reported; the plan files are.
 TEST_F(Output, FailedPeggingFileFailsThePhase) {
   std::filesystem::create_directory("out/PEGGING.TXT");
