@@ -715,50 +715,56 @@ ZdOutSizes& zdOutSizes() {
   return sizes;
 }
 
-int zwtPLANODER01(G& g, const char* fname) {
-  if (DBGFLAG[51]) {
+namespace {
+
+// One result file: the version and caption lines, then the data lines that
+// body writes; the writer's trace lines (with its name, when its flag is
+// set) and its report when the file cannot be created or written. Returns 0
+// or -1.
+template <size_t N, class Body, class Report>
+int write_result_file(G& g, const char* fname, bool trace, const char* name,
+                      const char* const (&captions)[N], Body body, Report report) {
+  if (trace) {
     ZTRACE(kTraceIn);
-    zlog("zwtPLANODER01 fname(%s)\n", fname);
+    zlog("%s fname(%s)\n", name, fname);
   }
   int rc = 0;
   ResultFile out(g, fname);
   const bool opened = out.is_open();
   if (opened) {
-    put_head(g, out, kOderCaptions);
-    write_plans(g, out);
+    put_head(g, out, captions);
+    body(out);
   }
   if (!opened || !out.close()) {
-    ZMSG(g, "zdataout 0020 (%s)\n", "製造計画情報ファイル(%s)が開けません\n", g.fpath.c_str());
+    report();
     rc = -1;
   }
-  if (DBGFLAG[51]) {
+  if (trace) {
     ZTRACE(kTraceOut);
-    zlog("zwtPLANODER01 rc(%d)\n", rc);
+    zlog("%s rc(%d)\n", name, rc);
   }
   return rc;
 }
 
+}  // namespace
+
+int zwtPLANODER01(G& g, const char* fname) {
+  return write_result_file(
+      g, fname, DBGFLAG[51], "zwtPLANODER01", kOderCaptions,
+      [&g](ResultFile& out) { write_plans(g, out); },
+      [&g] {
+        ZMSG(g, "zdataout 0020 (%s)\n", "製造計画情報ファイル(%s)が開けません\n", g.fpath.c_str());
+      });
+}
+
 int zwtPLANFTOD01(G& g, const char* fname) {
-  if (DBGFLAG[51]) {
-    ZTRACE(kTraceIn);
-    zlog("zwtPLANFTOD01 fname(%s)\n", fname);
-  }
-  int rc = 0;
-  ResultFile out(g, fname);
-  const bool opened = out.is_open();
-  if (opened) {
-    put_head(g, out, kFtodCaptions);
-    write_moves(g, out);
-  }
-  if (!opened || !out.close()) {
-    ZMSG(g, "zdataout 0010 (%s)\n", "入出庫計画情報ファイル(%s)が開けません\n", g.fpath.c_str());
-    rc = -1;
-  }
-  if (DBGFLAG[51]) {
-    ZTRACE(kTraceOut);
-    zlog("zwtPLANFTOD01 rc(%d)\n", rc);
-  }
-  return rc;
+  return write_result_file(
+      g, fname, DBGFLAG[51], "zwtPLANFTOD01", kFtodCaptions,
+      [&g](ResultFile& out) { write_moves(g, out); },
+      [&g] {
+        ZMSG(g, "zdataout 0010 (%s)\n", "入出庫計画情報ファイル(%s)が開けません\n",
+             g.fpath.c_str());
+      });
 }
 
 namespace {
@@ -801,27 +807,13 @@ void write_pegs(G& g, ResultFile& out) {
 }  // namespace
 
 int zwtPEGGING01(G& g, const char* fname) {
-  if (DBGFLAG[191]) {
-    ZTRACE(kTraceIn);
-    zlog("91.zwtPEGGING01 fname(%s)\n", fname);
-  }
-  int rc = 0;
-  ResultFile out(g, fname);
-  const bool opened = out.is_open();
-  if (opened) {
-    put_head(g, out, kPegCaptions);
-    write_pegs(g, out);
-  }
-  if (!opened || !out.close()) {
-    ZMSG(g, "zfpegging1 0210 zwtPEGGING01:(%s)\n", "zwtPEGGING01:情報ファイル(%s)が開けません\n",
-         g.fpath.c_str());
-    rc = -1;
-  }
-  if (DBGFLAG[191]) {
-    ZTRACE(kTraceOut);
-    zlog("91.zwtPEGGING01 rc(%d)\n", rc);
-  }
-  return rc;
+  return write_result_file(
+      g, fname, DBGFLAG[191], "91.zwtPEGGING01", kPegCaptions,
+      [&g](ResultFile& out) { write_pegs(g, out); },
+      [&g] {
+        ZMSG(g, "zfpegging1 0210 zwtPEGGING01:(%s)\n",
+             "zwtPEGGING01:情報ファイル(%s)が開けません\n", g.fpath.c_str());
+      });
 }
 
 int zdataout(G& g) {
