@@ -71,7 +71,8 @@ struct Work {
 
 // ---------------------------------------------------------------- messages
 
-void report_loop(G& g, TsortMessages msgs, int number, int v, const int* path, int len) {
+void report_loop(G& g, TsortMessages msgs, int number, int v, const int* path, int len,
+                 bool items) {
   char buf[64];
   std::string text;
   if (msgs == TsortMessages::kNetwork) {
@@ -88,6 +89,15 @@ void report_loop(G& g, TsortMessages msgs, int number, int v, const int* path, i
   text += buf;
   zrep(g, "%s", text.c_str());
   if (msgs == TsortMessages::kEngine) zrep2(g, "*** tsortpl : loopError[%d] node(%d)\n", number, v);
+  if (!items) return;
+  // The nodes are items: the loop by their codes, for the planner.
+  std::string codes;
+  for (int i = 0; i < len; ++i) {
+    codes += g.itm.valid(path[i]) ? g.itm[path[i]].code : "?";
+    codes += "->";
+  }
+  codes += g.itm.valid(v) ? g.itm[v].code : "?";
+  zrep2(g, "品目がループしています(%s)\n", codes.c_str());
 }
 
 void report_dropped(G& g, TsortMessages msgs, int a, int from, int to) {
@@ -158,9 +168,45 @@ int next_search_arc(const Arcs& arcs, Work& w, int t) {
   return a;
 }
 
+// The depth-first search from node r: marks, reports and counts the arcs
+// that lead back to a node on the stack. place[] marks the nodes visited.
+void search_loops_from(G& g, TsortMessages msgs, const Arcs& arcs, Work& w, int r, bool items,
+                       int* loops) {
+  int sp = 0;
+  w.stackpos[r] = sp;
+  w.stack[sp++] = r;
+  w.place[r] = 0;
+  while (sp > 0) {
+    int t = w.stack[sp - 1];
+    int a = next_search_arc(arcs, w, t);
+    if (a == -1) {
+      w.stackpos[t] = -1;
+      --sp;
+      continue;
+    }
+    int v = arcs.dst(a);
+    --w.indeg[v];
+    w.used[a] = 1;
+    if (w.stackpos[v] == -1) {
+      w.stackpos[v] = sp;
+      w.stack[sp++] = v;
+      w.place[v] = 0;
+      continue;
+    }
+    // The arc leads back to a node on the stack: the stack from v up to t is a loop.
+    w.loop[a] = 1;
+    w.looped[v] = 1;
+    report_loop(g, msgs, *loops, v, &w.stack[w.stackpos[v]], sp - w.stackpos[v], items);
+    ++*loops;
+  }
+}
+
 // Marks, reports and drops the arcs that close loops, then rebuilds the
-// lists without them. Returns 0, or -2 when a loop was found.
-int break_loops(G& g, TsortMessages msgs, const Arcs& arcs, int n, Work& w) {
+// lists without them. The search starts from every root, then from every
+// node no root reaches (each of those lies on or behind a loop), so that
+// every loop that stops the order is reported; an arc from a node to itself
+// is reported as a loop of its own. Returns 0, or -2 when a loop was found.
+int break_loops(G& g, TsortMessages msgs, const Arcs& arcs, int n, Work& w, bool items) {
   for (int a = 0; a < arcs.count; ++a) w.used[a] = w.loop[a] = 0;
   for (int v = 0; v < n; ++v) {
     w.stackpos[v] = -1;
@@ -168,33 +214,17 @@ int break_loops(G& g, TsortMessages msgs, const Arcs& arcs, int n, Work& w) {
     if (w.indeg[v] == 0) w.indeg[v] = kRoot;
   }
   int loops = 0;
+  for (int a = 0; a < arcs.count; ++a) {
+    const int v = arcs.src(a);
+    if (v != arcs.dst(a)) continue;
+    w.loop[a] = 1;
+    report_loop(g, msgs, loops++, v, &v, 1, items);
+  }
   for (int r = 0; r < n; ++r) {
-    if (w.indeg[r] != kRoot) continue;
-    int sp = 0;
-    w.stackpos[r] = sp;
-    w.stack[sp++] = r;
-    while (sp > 0) {
-      int t = w.stack[sp - 1];
-      int a = next_search_arc(arcs, w, t);
-      if (a == -1) {
-        w.stackpos[t] = -1;
-        --sp;
-        continue;
-      }
-      int v = arcs.dst(a);
-      --w.indeg[v];
-      w.used[a] = 1;
-      if (w.stackpos[v] == -1) {
-        w.stackpos[v] = sp;
-        w.stack[sp++] = v;
-        continue;
-      }
-      // The arc leads back to a node on the stack: the stack from v up to t is a loop.
-      w.loop[a] = 1;
-      w.looped[v] = 1;
-      report_loop(g, msgs, loops, v, &w.stack[w.stackpos[v]], sp - w.stackpos[v]);
-      ++loops;
-    }
+    if (w.indeg[r] == kRoot) search_loops_from(g, msgs, arcs, w, r, items, &loops);
+  }
+  for (int r = 0; r < n; ++r) {
+    if (w.place[r] == -1 && !w.looped[r]) search_loops_from(g, msgs, arcs, w, r, items, &loops);
   }
   for (int a = arcs.count - 1; a >= 0; --a) {
     if (w.loop[a]) report_dropped(g, msgs, a, arcs.src(a), arcs.dst(a));
@@ -316,7 +346,7 @@ int tsortpl_with(G& g, TsortMessages msgs, int narc, const int* from, const int*
   if (!w.allocate(n, narc)) return -1;
   bool self_arc = false;
   if (!build_lists(arcs, n, w, nullptr, &self_arc)) return -1;
-  int rc = break_loops(g, msgs, arcs, n, w);
+  int rc = break_loops(g, msgs, arcs, n, w, priority);
 
   int placed = place_ready_nodes(g, arcs, n, w, priority);
   if (placed < n) {

@@ -67,7 +67,18 @@ TEST(Tsortpl, Cases) {
        "*** tsortpl : arc[2](2,1)はloopErrorの原因となるので読み込みません\r\n"
        "ztsort 0030 1\r\n"
        "*** tsortpl : LoopErrorあり　全1件\r\n"},
-      {"a loop no root reaches", 2, {{0, 1}, {1, 0}}, -2, {0, 1}, 1, ""},
+      {"a loop no root reaches: searched from its first node",
+       2,
+       {{0, 1}, {1, 0}},
+       -2,
+       {0, 1},
+       0,
+       "ztsort 0020 (0) node(0)0->1->0\r\n"
+       "*** tsortpl : loopError[0] node(0)\r\n"
+       "ztsort 0010 (1)(1,0)\r\n"
+       "*** tsortpl : arc[1](1,0)はloopErrorの原因となるので読み込みません\r\n"
+       "ztsort 0030 1\r\n"
+       "*** tsortpl : LoopErrorあり　全1件\r\n"},
       {"two loops through one node",
        4,
        {{0, 1}, {1, 2}, {2, 1}, {1, 3}, {3, 1}},
@@ -96,7 +107,18 @@ TEST(Tsortpl, Cases) {
        "*** tsortpl : arc[0](0,1)はloopErrorの原因となるので読み込みません\r\n"
        "ztsort 0030 2\r\n"
        "*** tsortpl : LoopErrorあり　全2件\r\n"},
-      {"a self arc is no constraint", 4, {{3, 3}, {2, 0}}, -2, {1, 2, 0, 3}, 0, ""},
+      {"a self arc is no constraint, and a loop of its own",
+       4,
+       {{3, 3}, {2, 0}},
+       -2,
+       {1, 2, 0, 3},
+       0,
+       "ztsort 0020 (0) node(3)3->3\r\n"
+       "*** tsortpl : loopError[0] node(3)\r\n"
+       "ztsort 0010 (0)(3,3)\r\n"
+       "*** tsortpl : arc[0](3,3)はloopErrorの原因となるので読み込みません\r\n"
+       "ztsort 0030 1\r\n"
+       "*** tsortpl : LoopErrorあり　全1件\r\n"},
       {"an arc naming node n", 3, {{0, 3}}, -1, {-7, -7, -7}, 1, ""},
       {"an arc from a negative node", 3, {{-1, 0}}, -1, {-7, -7, -7}, 1, ""},
   };
@@ -150,10 +172,13 @@ TEST(Tsortpl, LongChainsAndWideNodes) {
   Sorted s = sort_arcs(g, n, arcs);
   ASSERT_EQ(s.rc, 0);
   for (int p = 0; p < n; ++p) ASSERT_EQ(s.order[static_cast<size_t>(p)], n - 1 - p);
-  arcs.push_back({0, n - 1});  // closes one loop through the whole chain
+  arcs.push_back({0, n - 1});  // closes loops through the whole chain: no root is left
   s = sort_arcs(g, n, arcs);
   EXPECT_EQ(s.rc, -2);
-  EXPECT_EQ(zvrn_chkcount(), 1);  // no root: nothing is placed by the sort
+  // Searched from the first node, the loops are reported; nodes behind a
+  // looped node stay without a place.
+  EXPECT_NE(errors().find("ztsort 0030 "), std::string::npos);
+  EXPECT_EQ(zvrn_chkcount(), 1);
 }
 
 // ------------------------------------------------------------- item ordering
@@ -204,6 +229,28 @@ TEST(ItemOrdering, ALoopOfItemsIsReturnedWithoutPositions) {
   EXPECT_EQ(ztsortptm(g), -2);
   EXPECT_EQ(g.itm[a].ordpos, -1);
   EXPECT_NE(errors().find("ztsort 0020 (0) node(0)0->1->0\r\n"), std::string::npos);
+}
+
+// Loops that no item outside them leads to, and an item that is its own
+// component, are reported with their items' codes too.
+TEST(ItemOrdering, LoopsNoRootReachesAndSelfComponentsNameTheirItems) {
+  TempDir dir;
+  G g;
+  g.msg2 = 1;
+  int a = world::item(g), b = world::item(g), c = world::item(g);
+  g.itm[a].code = "A";
+  g.itm[b].code = "B";
+  g.itm[c].code = "C";
+  world::bom(g, a, b);
+  world::bom(g, b, a);
+  world::bom(g, c, c);
+  EXPECT_EQ(ztsortptm(g), -2);
+  const std::string err = errors();
+  EXPECT_NE(err.find("ztsort 0020 (0) node(2)2->2\r\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("品目がループしています(C->C)\r\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("ztsort 0020 (1) node(0)0->1->0\r\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("品目がループしています(A->B->A)\r\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("ztsort 0030 2\r\n"), std::string::npos) << err;
 }
 
 TEST(ItemQueries, DistinctBomChildrenInOrderOfFirstAppearance) {
