@@ -182,6 +182,79 @@ int new_node(G& g, int kind, int idx, int nchild) {
   return k;
 }
 
+// The work link of each (parent node, child record) pair of the item, found
+// in constant time whatever the parent's number of children: an
+// open-addressing table of link indexes, emptied per item by a generation
+// stamp, grown by doubling.
+class PairIndex {
+ public:
+  void clear() {
+    if (++gen_ == 0) {  // the stamps wrapped: clear them for real
+      std::fill(stamp_.begin(), stamp_.end(), 0u);
+      gen_ = 1;
+    }
+    used_ = 0;
+  }
+  // The slot of the pair: holding its link, or free for it.
+  int* find(int pnode, int ckind, int cidx) {
+    if (2 * (used_ + 1) > static_cast<long long>(stamp_.size())) grow();
+    const uint64_t key = pack(pnode, ckind, cidx);
+    size_t i = hash(key) & (stamp_.size() - 1);
+    while (stamp_[i] == gen_ && key_[i] != key) i = (i + 1) & (stamp_.size() - 1);
+    if (stamp_[i] != gen_) {
+      stamp_[i] = gen_;
+      key_[i] = key;
+      link_[i] = -1;
+      ++used_;
+    }
+    return &link_[i];
+  }
+
+ private:
+  static uint64_t pack(int pnode, int ckind, int cidx) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(pnode)) << 32 |
+            static_cast<uint32_t>(cidx)) ^
+           static_cast<uint64_t>(ckind) << 60;
+  }
+  static size_t hash(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    return static_cast<size_t>(k);
+  }
+  void grow() {
+    std::vector<uint64_t> keys = std::move(key_);
+    std::vector<int> links = std::move(link_);
+    std::vector<uint32_t> stamps = std::move(stamp_);
+    const size_t n = std::max<size_t>(1024, 2 * stamps.size());
+    key_.assign(n, 0);
+    link_.assign(n, -1);
+    stamp_.assign(n, 0);
+    const uint32_t old = gen_;
+    gen_ = 1;
+    used_ = 0;
+    for (size_t i = 0; i < stamps.size(); ++i) {
+      if (stamps[i] != old) continue;
+      size_t j = hash(keys[i]) & (n - 1);
+      while (stamp_[j] == gen_) j = (j + 1) & (n - 1);
+      stamp_[j] = gen_;
+      key_[j] = keys[i];
+      link_[j] = links[i];
+      ++used_;
+    }
+  }
+  std::vector<uint64_t> key_;
+  std::vector<int> link_;
+  std::vector<uint32_t> stamp_;
+  uint32_t gen_ = 1;
+  long long used_ = 0;
+};
+
+PairIndex& pair_index() {
+  static PairIndex index;
+  return index;
+}
+
 }  // namespace
 
 const char* zfPegKindName(int kind, char* buf, int size) {
@@ -195,6 +268,7 @@ const char* zfPegKindName(int kind, char* buf, int size) {
 void zfPEGGING01_reset(G& g) {
   S& s = zmrp_s();
   s.wpegnode.n = s.wpeg.n = s.wmachi.n = s.peg.n = 0;
+  pair_index().clear();
   auto end_record = [](auto& r) { r.pegnode = r.pegpar = r.pegchi = -1; };
   for (int i = 0; i < g.drp2.n; ++i) {
     end_record(g.drp2[i]);
@@ -227,15 +301,14 @@ int zfPEGGING01_link(G& g, int pidx, int pkind, double pqty, int ckind, int cidx
   }
   S& s = zmrp_s();
   int pn = node_of(g, pkind, pidx);
+  int* pair = nullptr;
   if (pn >= 0) {
-    int left = s.wpeg.n;
-    for (int k = s.wpegnode[pn].toppar; k != -1 && --left >= 0; k = s.wpeg[k].nextpar) {
-      Wpeg& w = s.wpeg[k];
-      if (w.state == 0 && w.ckind == ckind && w.cidx == cidx) {
-        w.pqty += pqty;
-        w.cqty += cqty;
-        return k;
-      }
+    pair = pair_index().find(pn, ckind, cidx);
+    if (*pair >= 0 && s.wpeg[*pair].state == 0) {
+      Wpeg& w = s.wpeg[*pair];
+      w.pqty += pqty;
+      w.cqty += cqty;
+      return *pair;
     }
   }
   Wpeg w;
@@ -250,9 +323,11 @@ int zfPEGGING01_link(G& g, int pidx, int pkind, double pqty, int ckind, int cidx
   if (pn < 0) {
     pn = new_node(g, pkind, pidx, 1);
     if (pn < 0) return table_full(g, pn);
+    pair = pair_index().find(pn, ckind, cidx);
   } else {
     ++s.wpegnode[pn].nchild;
   }
+  *pair = k;
   enter_list(s.wpeg, &s.wpegnode[pn].toppar, k, &Wpeg::toppar, &Wpeg::nextpar);
   int cn = node_of(g, ckind, cidx);
   if (cn < 0) {
@@ -748,6 +823,7 @@ int zfPEGGING01_proc(int aitm, G& g) {
       if (valid(g, n.kind, n.idx)) node_of(g, n.kind, n.idx) = -1;
     }
     s.wpegnode.n = s.wpeg.n = s.wmachi.n = 0;
+    pair_index().clear();
     if (zfPEGGING01_proc1(g, aitm) < 0) rc = -1;
     if (level() > 2) list_work("zfPEGGING01_proc1");
   }
