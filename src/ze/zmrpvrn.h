@@ -85,7 +85,8 @@ int ztrace(int kind, const char* file, int line, int end);
 //
 // A site (source file and line) writes at most kChkSiteLines lines in a run;
 // its later reports are still counted, and the lines left out are told by
-// zvrn_chk_summary. The budgeted sites below stop long before.
+// zvrn_chk_summary. The budgeted sites below stop long before. The file name
+// must live for the run (the caller's __FILE__).
 inline constexpr int kChkSiteLines = 10000;
 int zchk(int kind, long long x, long long y, long long z, const char* file, int line);
 int zchkf(int kind, double x, double y, double z, const char* file, int line);
