@@ -181,6 +181,7 @@ void shut_down(G& g, int rc) {
     std::free(g.clm[i].day);
     g.clm[i].day = nullptr;
   }
+  zvrn_chk_summary();  // the CHK lines left out, after the last check of the run
   zlog("zmrp rc(%d)\n", rc);
   zmrptime("zgmake_shut", rc);
 }

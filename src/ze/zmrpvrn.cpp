@@ -1,10 +1,12 @@
 // Diagnostics: log, error file, debug flags, traces and CHK reports.
 #include "ze/zmrpvrn.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "ze/zmrp.h"
@@ -14,51 +16,134 @@ uint8_t DBG[100];
 
 namespace {
 
-std::string log_name;  // empty: the log goes to standard output
+// Guards the two streams, the log name and the table of CHK sites: a report
+// writes its lines whole, whichever thread makes it.
+std::mutex diag_mutex;
+std::string log_name;           // empty: the log goes to standard output
+std::FILE* log_file = nullptr;  // the open log, kept for the run
 bool log_opened_before = false;
-bool err_written_before = false;
+std::FILE* err_file = nullptr;    // the open error file, kept for the run
+bool err_written_before = false;  // the error file of this run was emptied
 // Read by a helper that orders the items while the run's thread may report.
 std::atomic<int> chk_count{0};
 int budget_generation = 0;
 thread_local bool dry_run = false;  // a ZDryRun lives on this thread
 
-// Text for a file: every LF that is not already preceded by CR becomes CR LF.
-std::string crlf(const char* text, size_t len) {
-  std::string out;
-  out.reserve(len + 8);
-  for (size_t i = 0; i < len; ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
-    out.push_back(text[i]);
+// One CHK site (source file and line) and its lines of the run. The sites of
+// the program are a few hundred, so a fixed open-addressing table holds them
+// all without ever allocating; a site that finds it full is not capped.
+struct ChkSite {
+  const char* file = nullptr;  // nullptr: a free slot
+  int line = 0;
+  long long written = 0;   // lines written to the log
+  long long left_out = 0;  // lines left out after the cap
+};
+constexpr int kSiteSlots = 2048;  // a power of two
+ChkSite sites[kSiteSlots];
+// The slots of the capped sites, in the order in which they reached the cap.
+int capped[kSiteSlots];
+int ncapped = 0;
+bool summary_written = false;
+
+ChkSite* find_site(const char* file, int line) {
+  uint32_t h = 2166136261u;  // FNV-1a over the file name, then the line
+  for (const char* p = file; *p != '\0'; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+  h = (h ^ static_cast<uint32_t>(line)) * 16777619u;
+  for (int probe = 0; probe < kSiteSlots; ++probe) {
+    ChkSite& s = sites[(h + static_cast<uint32_t>(probe)) & (kSiteSlots - 1)];
+    if (s.file == nullptr) {
+      s.file = file;
+      s.line = line;
+      return &s;
+    }
+    if (s.line == line && (s.file == file || std::strcmp(s.file, file) == 0)) return &s;
   }
-  return out;
+  return nullptr;
 }
 
-std::string vformat(const char* fmt, va_list ap) {
-  va_list ap2;
-  va_copy(ap2, ap);
-  char small[512];
-  int n = std::vsnprintf(small, sizeof small, fmt, ap2);
-  va_end(ap2);
-  if (n < 0) return std::string();
-  if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::vsnprintf(out.data(), out.size(), fmt, ap);
-  out.resize(static_cast<size_t>(n));
-  return out;
+void reset_sites() {
+  for (ChkSite& s : sites) s = ChkSite{};
+  ncapped = 0;
+  summary_written = false;
 }
 
-// Appends text to the log file (or writes it to standard output).
-void log_write(const char* text, size_t len) {
+// Formatted text: in a buffer on the stack, on the heap only when longer.
+class Formatted {
+ public:
+  Formatted(const char* fmt, va_list ap) {
+    va_list ap2;
+    va_copy(ap2, ap);
+    const int n = std::vsnprintf(small_, sizeof small_, fmt, ap2);
+    va_end(ap2);
+    if (n < 0) return;
+    len_ = static_cast<size_t>(n);
+    if (len_ < sizeof small_) return;
+    big_.assign(len_ + 1, '\0');
+    std::vsnprintf(big_.data(), big_.size(), fmt, ap);
+  }
+  Formatted(const Formatted&) = delete;
+  Formatted& operator=(const Formatted&) = delete;
+  const char* data() const { return big_.empty() ? small_ : big_.data(); }
+  size_t size() const { return len_; }
+
+ private:
+  char small_[512];
+  std::string big_;
+  size_t len_ = 0;
+};
+
+// Writes text to a file with every LF that is not already preceded by CR (the
+// byte before the text counts as prev) turned into CR LF.
+void put_crlf(std::FILE* f, const char* text, size_t len, char prev) {
+  size_t i = 0;
+  while (i < len) {
+    const void* nl = std::memchr(text + i, '\n', len - i);
+    const size_t at =
+        nl != nullptr ? static_cast<size_t>(static_cast<const char*>(nl) - text) : len;
+    std::fwrite(text + i, 1, at - i, f);
+    if (at == len) break;
+    const char before = at > 0 ? text[at - 1] : prev;
+    if (before != '\r') std::fputc('\r', f);
+    std::fputc('\n', f);
+    i = at + 1;
+  }
+}
+
+// Opens a file emptied, for appending: an empty file that a writer outside
+// (a test) may empty again and still find the next line at its start.
+std::FILE* open_anew(const char* name) {
+  std::FILE* f = std::fopen(name, "wb");
+  if (f == nullptr) return nullptr;
+  std::fclose(f);
+  return std::fopen(name, "ab");
+}
+
+void close_file(std::FILE*& f) {
+  if (f != nullptr) std::fclose(f);
+  f = nullptr;
+}
+
+// Appends prefix and text to the log (or writes them to standard output) and
+// flushes it: what a message wrote is on disk when the message is done. The
+// caller holds diag_mutex.
+void log_write_locked(const char* prefix, const char* text, size_t len) {
+  const size_t plen = std::strlen(prefix);
   if (log_name.empty()) {
+    std::fwrite(prefix, 1, plen, stdout);
     std::fwrite(text, 1, len, stdout);
     std::fflush(stdout);
     return;
   }
-  std::FILE* f = std::fopen(log_name.c_str(), "ab");
-  if (f == nullptr) return;  // the text is dropped
-  std::string t = crlf(text, len);
-  std::fwrite(t.data(), 1, t.size(), f);
-  std::fclose(f);
+  if (log_file == nullptr) log_file = std::fopen(log_name.c_str(), "ab");
+  if (log_file == nullptr) return;  // the text is dropped
+  put_crlf(log_file, prefix, plen, '\0');
+  put_crlf(log_file, text, len, plen > 0 ? prefix[plen - 1] : '\0');
+  std::fflush(log_file);
+}
+
+void log_write(const char* text, size_t len) {
+  std::lock_guard<std::mutex> lock(diag_mutex);
+  log_write_locked("", text, len);
 }
 
 const char* base_name(const char* path) {
@@ -69,17 +154,42 @@ const char* base_name(const char* path) {
   return b;
 }
 
+// Writes a CHK line unless its site has written kChkSiteLines lines already;
+// the lines left out are counted for the summary at the end of the run.
+[[gnu::format(printf, 3, 4)]] void chk_write(const char* file, int line, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  Formatted text(fmt, ap);
+  va_end(ap);
+  std::lock_guard<std::mutex> lock(diag_mutex);
+  if (ChkSite* s = find_site(file, line)) {
+    if (s->written >= kChkSiteLines) {
+      if (s->left_out++ == 0) capped[ncapped++] = static_cast<int>(s - sites);
+      return;
+    }
+    ++s->written;
+  }
+  log_write_locked("", text.data(), text.size());
+}
+
+// Formats into g.msg, keeping its storage from one message to the next.
+void format_msg(G& g, const char* fmt, va_list ap) {
+  Formatted text(fmt, ap);
+  g.msg.assign(text.data(), text.size());
+}
+
 }  // namespace
 
 int zvrn_openlog(const char* name) {
+  std::lock_guard<std::mutex> lock(diag_mutex);
+  close_file(log_file);
   if (log_name.empty()) log_name = name != nullptr ? name : "";
   if (log_name.empty()) return -1;
-  std::FILE* f = std::fopen(log_name.c_str(), log_opened_before ? "ab" : "wb");
-  if (f == nullptr) {
+  log_file = log_opened_before ? std::fopen(log_name.c_str(), "ab") : open_anew(log_name.c_str());
+  if (log_file == nullptr) {
     log_name.clear();
     return -1;
   }
-  std::fclose(f);
   log_opened_before = true;
   return 0;
 }
@@ -88,7 +198,7 @@ int zlog(const char* fmt, ...) {
   zvrn_dry_hit();
   va_list ap;
   va_start(ap, fmt);
-  std::string s = vformat(fmt, ap);
+  Formatted s(fmt, ap);
   va_end(ap);
   log_write(s.data(), s.size());
   return static_cast<int>(s.size());
@@ -102,33 +212,41 @@ int zlog_text(const char* text) {
 }
 
 void zvrn_clear_errfile() {
-  std::FILE* f = std::fopen(kErrName, "wb");
-  if (f != nullptr) std::fclose(f);
+  std::lock_guard<std::mutex> lock(diag_mutex);
+  close_file(err_file);
+  err_file = open_anew(kErrName);
+  err_written_before = err_file != nullptr;
 }
 
 int zvrn_report(const char* msg) {
   zvrn_dry_hit();
   size_t len = std::strlen(msg);
-  std::FILE* f = std::fopen(kErrName, err_written_before ? "ab" : "wb");
-  if (f != nullptr) {
+  std::lock_guard<std::mutex> lock(diag_mutex);
+  if (err_file == nullptr) {
+    err_file = err_written_before ? std::fopen(kErrName, "ab") : open_anew(kErrName);
+  }
+  if (err_file != nullptr) {
     err_written_before = true;
-    std::string t = crlf(msg, len);
-    std::fwrite(t.data(), 1, t.size(), f);
-    std::fclose(f);
+    put_crlf(err_file, msg, len, '\0');
+    std::fflush(err_file);
   } else {
     std::fwrite(msg, 1, len, stderr);
   }
-  std::string line = "*** ";
-  line.append(msg, len);
-  log_write(line.data(), line.size());
-  return static_cast<int>(line.size());
+  log_write_locked("*** ", msg, len);
+  return static_cast<int>(len + 4);
+}
+
+void zvrn_close_files() {
+  std::lock_guard<std::mutex> lock(diag_mutex);
+  close_file(log_file);
+  close_file(err_file);
 }
 
 int zrep(G& g, const char* fmt, ...) {
   zvrn_dry_hit();
   va_list ap;
   va_start(ap, fmt);
-  g.msg = vformat(fmt, ap);
+  format_msg(g, fmt, ap);
   va_end(ap);
   return zvrn_report(g.msg.c_str());
 }
@@ -138,7 +256,7 @@ int zrep2(G& g, const char* fmt, ...) {
   if (!g.msg2) return 0;
   va_list ap;
   va_start(ap, fmt);
-  g.msg = vformat(fmt, ap);
+  format_msg(g, fmt, ap);
   va_end(ap);
   return zvrn_report(g.msg.c_str());
 }
@@ -188,20 +306,34 @@ int ztrace(int kind, const char* file, int line, int end) {
 int zchk(int kind, long long x, long long y, long long z, const char* file, int line) {
   zvrn_dry_hit();
   ++chk_count;
-  zlog("*** CHK%c error <== %8s(%d) %s(%lld) %s(%lld) %s(%lld)\n", kind == 0 ? 'A' : 'B',
-       base_name(file), line, "x", x, "y", y, "z", z);
+  chk_write(file, line, "*** CHK%c error <== %8s(%d) %s(%lld) %s(%lld) %s(%lld)\n",
+            kind == 0 ? 'A' : 'B', base_name(file), line, "x", x, "y", y, "z", z);
   return 1;
 }
 
 int zchkf(int kind, double x, double y, double z, const char* file, int line) {
   zvrn_dry_hit();
   ++chk_count;
-  zlog("*** CHK%c error <== %8s(%d) %s(%.19e) %s(%.19e) %s(%.19e)\n", kind == 0 ? 'X' : 'Y',
-       base_name(file), line, "x", x, "y", y, "z", z);
+  chk_write(file, line, "*** CHK%c error <== %8s(%d) %s(%.19e) %s(%.19e) %s(%.19e)\n",
+            kind == 0 ? 'X' : 'Y', base_name(file), line, "x", x, "y", y, "z", z);
   return 1;
 }
 
 int zvrn_chkcount() { return chk_count.load(std::memory_order_relaxed); }
+
+void zvrn_chk_summary() {
+  zvrn_dry_hit();
+  std::lock_guard<std::mutex> lock(diag_mutex);
+  if (summary_written) return;
+  summary_written = true;
+  for (int i = 0; i < ncapped; ++i) {
+    const ChkSite& s = sites[capped[i]];
+    char text[600];
+    const int n = std::snprintf(text, sizeof text, "*** CHK lines left out: %.500s(%d) %lld\n",
+                                base_name(s.file), s.line, s.left_out);
+    if (n > 0) log_write_locked("", text, std::min(static_cast<size_t>(n), sizeof text - 1));
+  }
+}
 
 bool ZBudget::take() {
   zvrn_dry_hit();
@@ -224,6 +356,8 @@ void zvrn_dry_hit() {
 }
 
 void zvrn_reset_for_test() {
+  zvrn_close_files();
+  reset_sites();
   log_name.clear();
   log_opened_before = false;
   err_written_before = false;

@@ -3,7 +3,9 @@
 // budgets, the consistency error counter, and the reporting of user errors as a
 // coded line followed by the Japanese message.
 //
-// Owns the process-wide diagnostic state (one run per process). Every file is
+// Owns the process-wide diagnostic state (one run per process), guarded so that
+// a report from any thread writes its lines whole. The log and the error file
+// stay open for the run and are flushed after every write. Every file is
 // opened relative to the current folder; every line written to a file ends in
 // CR LF, the console gets plain LF. A text that came from a file is always
 // written through "%s", never used as a format.
@@ -23,21 +25,27 @@ extern uint8_t DBGFLAG[400];
 extern uint8_t DBG[100];
 
 // --- log ---------------------------------------------------------------------
-// Opens the log: the first open of the run empties it, later ones append. On
-// failure the log goes to standard output and a negative code is returned.
+// Opens the log and keeps it open for the run (closing one open before): the
+// first open of the run empties it, later ones append. On failure the log goes
+// to standard output and a negative code is returned.
 int zvrn_openlog(const char* name);
-// Writes formatted text to the log (every write opens, appends and closes the
-// file). Returns the number of characters formatted.
+// Writes formatted text to the log and flushes it, so that the file holds every
+// line the moment it is written. Returns the number of characters formatted.
 [[gnu::format(printf, 1, 2)]] int zlog(const char* fmt, ...);
 // Writes a text unchanged (no formatting) to the log.
 int zlog_text(const char* text);
 
 // --- error file --------------------------------------------------------------
-// Empties ZMRPERR.TXT (called at start).
+// Empties ZMRPERR.TXT (called at start) and keeps it open for the run's reports.
 void zvrn_clear_errfile();
-// Writes a complete message (it carries its own line end) to ZMRPERR.TXT, or to
-// standard error when the file cannot be opened, then "*** <message>" to the log.
+// Writes a complete message (it carries its own line end) to ZMRPERR.TXT and
+// flushes it, or writes it to standard error when the file cannot be opened,
+// then "*** <message>" to the log. The first report of a run that did not empty
+// the file replaces what it held. Messages are never capped.
 int zvrn_report(const char* msg);
+// Closes the log and the error file; the next write opens them again, for
+// appending (a test that removes one of them between reports).
+void zvrn_close_files();
 
 // --- user errors: a coded line, then the Japanese message ---------------------
 // Formats into g.msg and reports it.
@@ -74,9 +82,20 @@ int ztrace(int kind, const char* file, int line, int end);
 // --- CHK reports ---------------------------------------------------------------
 // kind 0: x <= y < z failed ("A" / float "X"); kind 1: x <= y <= z failed ("B" /
 // "Y"). Each report adds one to the consistency error counter. Returns 1.
+//
+// A site (source file and line) writes at most kChkSiteLines lines in a run;
+// its later reports are still counted, and the lines left out are told by
+// zvrn_chk_summary. The budgeted sites below stop long before. The file name
+// must live for the run (the caller's __FILE__).
+inline constexpr int kChkSiteLines = 10000;
 int zchk(int kind, long long x, long long y, long long z, const char* file, int line);
 int zchkf(int kind, double x, double y, double z, const char* file, int line);
 int zvrn_chkcount();
+// Writes, once in the run, for every site that reached kChkSiteLines in the
+// order they reached it:
+//   "*** CHK lines left out: <file name>(<line>) <count>\n"
+// Called by the run driver's shut-down before its last lines.
+void zvrn_chk_summary();
 
 // True when x <= y < z (kind 0) or x <= y <= z (kind 1).
 inline bool zvrn_inrange(int kind, long long x, long long y, long long z) {
@@ -151,5 +170,6 @@ bool zvrn_dry_run(F&& f) {
   }
 }
 
-// Resets the whole diagnostic state (log name, counters, flags, budgets); for tests.
+// Resets the whole diagnostic state (open files, log name, counters, CHK sites,
+// flags, budgets); for tests.
 void zvrn_reset_for_test();

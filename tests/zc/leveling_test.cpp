@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zc/zfcmssla1.h"
+#include "ze/zmrpvrn.h"
 #include "zf/supply_world.h"
 #include "zf/zfdabgn.h"
 
@@ -350,6 +351,7 @@ TEST_F(LevelWorld, InterruptKindsAndFrozenDays) {
     SCOPED_TRACE(c.name);
     g.frp2.n = 0;
     g.fsh[ifsh].frp2 = g.fsh[ifsh].frp2t = g.fsh[ifsh].rfrp2 = g.fsh[ifsh].rfrp2t = -1;
+    zvrn_close_files();
     std::remove("ZMRPERR.TXT");
     g.shm[kF].interrupt = static_cast<int8_t>(c.kind);
     g.shm[kF].nofwd = c.frozen;
@@ -400,6 +402,7 @@ TEST_F(LevelWorld, ShopReports) {
             "\x91\x4f\x8b\x6c\x82\xdf\x82\xf0\x8d\x73\x82\xa2\x82\xdc\x82\xb7\x81\x42\r\n");
   EXPECT_EQ(placed(p), (Placed{jan(6), 1, jan(6), 9}));
   // No capacity in the whole horizon: reported, the plan kept as it was.
+  zvrn_close_files();
   std::remove("ZMRPERR.TXT");
   g.shm[kF].kuzusi = 2;
   const int q = plan(ifsh, 8, jan(6), jan(8));
