@@ -7,12 +7,18 @@
 // base type the lot-size rule alone drives the lot: it is rounded up on the
 // first record after it and later records consume the surplus.
 //
+// The pass ends for every input: a lot without maximum takes any quantity, a
+// maximum not above kEps is none, a record that would need more than
+// kMaxLotsPerRequirement lots is reported and planned as one lot, and a new
+// lot whose target would not make the rest shrink takes all of it.
+//
 // A side (ProductionLots, ReceivingLots) says where its records, lots and
 // rules are and what its traces are called; the rules are those of
 // zfsmslsa1.h.
 #pragma once
 
 #include <algorithm>
+#include <limits>
 
 #include "ze/zcalend.h"
 #include "ze/zmrp.h"
@@ -22,10 +28,16 @@
 namespace zflot {
 
 constexpr double kEps = 0.0001;      // quantities not above it count as zero
-constexpr double kUnlimited = 1e30;  // target of a lot without maximum
+constexpr double kUnlimited = 1e30;  // upper end of the quantity range in CHK reports
+// Target of a lot without maximum: it takes whatever is placed into it.
+constexpr double kNoMaximum = std::numeric_limits<double>::infinity();
 constexpr const char* kBaseCodes = ".MJWR";
 
 enum : int8_t { kBaseNone = 0, kBaseMonth = 1, kBaseTenDays = 2, kBaseWeek = 3, kBaseDays = 4 };
+
+// The maximum a rule's lotmax stands for: a value not above kEps (a tiny one,
+// or a negative one kept after a range error) is no maximum (0).
+inline double lot_max(double lotmax) { return lotmax > kEps ? lotmax : 0; }
 
 inline char base_code(int base_typ) {
   return base_typ >= 0 && base_typ <= 4 ? kBaseCodes[base_typ] : '?';
@@ -67,7 +79,7 @@ class LotGrouping {
   void open_window(int k, int day);
   double window_total(int k) const;
   int allocate(int k, int day);
-  int open_lot(int k, int day, double r);
+  int open_lot(int k, int day, double r, double* placed);
   int link(int k, double q, const char* tag);
   void finish_open_lot();
   void close_lot() { open_ = -1; }
@@ -212,7 +224,7 @@ void LotGrouping<Side>::settle_inside_window(int k) {
   const double surplus = target_ - size;
   if (surplus <= kEps) close_lot();
   const LotRule* rule = cached_rule();
-  if (Side::kEqualSplit && rule != nullptr && rule->eqsplit == 1 && rule->lotmax != 0) {
+  if (Side::kEqualSplit && rule != nullptr && rule->eqsplit == 1 && lot_max(rule->lotmax) > 0) {
     const double q = s_.gross(k) - surplus;
     if (q > kEps) {
       p_.m = p_.M = zfLotEqualSplit(q, digits_, rule->lotsize, rule->lotmin, rule->lotmax, g_.tol);
@@ -258,7 +270,7 @@ bool LotGrouping<Side>::advance_rule(int day) {
     if (level() >= 3) trace_rule();
     cached_ = cur_;
     p_ = Params{};
-    if (const LotRule* r = cached_rule()) p_ = {r->lotsize, r->lotmin, r->lotmax};
+    if (const LotRule* r = cached_rule()) p_ = {r->lotsize, r->lotmin, lot_max(r->lotmax)};
   }
   return cur_ >= 0 && day >= rules[cur_].bgn;
 }
@@ -275,7 +287,7 @@ void LotGrouping<Side>::open_window(int k, int day) {
   mbgn_ = w.bgn;
   mend_ = w.end;
   tehai_ = rule.tehai_typ == 1 ? day : mbgn_;
-  if (Side::kEqualSplit && rule.eqsplit == 1 && rule.lotmax != 0) {
+  if (Side::kEqualSplit && rule.eqsplit == 1 && lot_max(rule.lotmax) > 0) {
     const double total = rule.base_typ == kBaseNone ? s_.qty(k) : window_total(k);
     p_.m = p_.M = zfLotEqualSplit(total, digits_, rule.lotsize, rule.lotmin, rule.lotmax, g_.tol);
   }
@@ -293,17 +305,23 @@ double LotGrouping<Side>::window_total(int k) const {
 }
 
 // Places the record's quantity into the open lot up to its target, the rest
-// into new lots.
+// into new lots. A record that would need more lots than the bound is
+// reported and planned as one lot of its own, the open lot staying open.
 template <class Side>
 int LotGrouping<Side>::allocate(int k, int day) {
   double r = s_.qty(k);
+  if (zfLotTooMany(r, p_.M)) {
+    s_.report_too_many_lots(k);
+    return lot_for_lot(k, day);
+  }
   double room = 0;
   if (open_ >= 0 && target_ - s_.lot_size(open_) > kEps) room = target_ - s_.lot_size(open_);
   while (r > kEps) {
     if (room <= 0) {
-      if (int rc = open_lot(k, day, r); rc < 0) return rc;
+      double placed = 0;
+      if (int rc = open_lot(k, day, r, &placed); rc < 0) return rc;
       if (open_ >= 0) return 0;  // the whole rest went into the new lot
-      r -= target_;
+      r -= placed;
       continue;
     }
     if (room > r || unlimited_) {
@@ -319,22 +337,27 @@ int LotGrouping<Side>::allocate(int k, int day) {
   return 0;
 }
 
-// Opens a new lot with its first quantity: r, or the target when r reaches
-// it (the lot is then full and closed again).
+// Opens a new lot with its first quantity (*placed): r, or the target when r
+// reaches it (the lot is then full and closed again). A target that would
+// leave the rest as it is (the rounding of a rest far above it) gives the lot
+// the whole rest, reported, so that the pass always ends.
 template <class Side>
-int LotGrouping<Side>::open_lot(int k, int day, double r) {
+int LotGrouping<Side>::open_lot(int k, int day, double r, double* placed) {
   const LotRule* rule = cached_rule();
   unlimited_ = p_.M == 0;
-  target_ = unlimited_ ? kUnlimited : p_.M;
+  target_ = unlimited_ ? kNoMaximum : p_.M;
   target_done_ = false;
   const int due = rule == nullptr || rule->base_typ == kBaseNone ? day : tehai_;
-  const double first = target_ > r ? r : target_;
+  const double first = zfLotTake(r, target_);
+  if (target_ < r && first == r) CHKF(1, r, target_, r);
   if (level() >= 2) s_.trace_open(k, r);
   const int i = s_.add_lot(k, first, due, std::max(due, s_.useday(k)));
   if (i < 0) return i;
   open_ = i;
-  if (int rc = link(k, first, target_ > r ? Side::kTagLink : Side::kTagFull); rc < 0) return rc;
-  if (!(target_ > r)) close_lot();
+  *placed = first;
+  const bool full = !(target_ > r);
+  if (int rc = link(k, first, full ? Side::kTagFull : Side::kTagLink); rc < 0) return rc;
+  if (full) close_lot();
   return 0;
 }
 

@@ -128,6 +128,17 @@ class ReceivingLots {
   }
   void trace_tables() const;
   void trace_result() const;
+  // A move requirement that would need more lots than the bound; it is planned as one move.
+  void report_too_many_lots(int k) const {
+    const char *src, *dst, *itm;
+    master_names(&src, &dst, &itm);
+    const Drp1& d = g_.drp1[k];
+    ZMSG(g_, "zfsmsloa1 0010 (%s) (%s) (%s) (%s) (%g)\n",
+         "品目(%s)使用ショップ(%s)供給ショップ(%s)の入荷日(%s)の所要量(%g)は"
+         "入荷ロットまとめ最大数量で分けるとロット数が多すぎるため、最大数量を超える１ロットで計画"
+         "します\n",
+         itm, dst, src, zmd_td2str(g_, nullptr, d.iday), d.size);
+  }
 
  private:
   // "供給<supply shop>-使用<use shop> <item>" of the master, for its listings.

@@ -201,6 +201,16 @@ class ProductionLots {
   }
   void trace_tables() const;
   void trace_result() const;
+  // A requirement that would need more lots than the bound; it is planned as one lot.
+  void report_too_many_lots(int k) const {
+    const Frp1& f = g_.frp1[k];
+    const char* itm = g_.itm.valid(item()) ? g_.itm[item()].code : "";
+    const char* shm = g_.shm.valid(shop()) ? g_.shm[shop()].code : "";
+    ZMSG(g_, "zfsmslsa1 0010 (%s) (%s) (%s) (%g)\n",
+         "品目(%s)ショップ(%s)の納期(%s)の所要量(%g)はロットまとめ最大数量で分けると"
+         "ロット数が多すぎるため、最大数量を超える１ロットで計画します\n",
+         itm, shm, zmd_td2str(g_, nullptr, f.due), f.net);
+  }
 
  private:
   bool is_phantom() const;
@@ -287,6 +297,7 @@ bool zflot::grouping_allowed(G& g, int lot, int item, int level) {
 // ----------------------------------------------------------- lot-size rules
 
 double zfLotSize(double u, double m, double M, double q) {
+  M = lot_max(M);
   if (q <= kEps) {
     if (q <= 0) CHKF(0, kEps, q, kUnlimited);
     return 0;
@@ -302,12 +313,19 @@ double zfLotSize(double u, double m, double M, double q) {
     return q;
   }
   double r = m + std::ceil((q - kEps - m) / u) * u;
+  // Never below the quantity: a unit lost in the rounding of a huge quantity,
+  // or a negative one kept after a range error, leaves the quantity as it is.
+  if (r < q - kEps) r = q;
   if (M != 0 && r >= M - kEps) {
     if (q > M + kEps) CHKF(1, 0, q, M);
     r = M;
   }
   return r;
 }
+
+bool zfLotTooMany(double q, double M) { return M > 0 && q / M > kMaxLotsPerRequirement; }
+
+double zfLotTake(double r, double target) { return target < r && r - target < r ? target : r; }
 
 double zfLotEqualSplit(double q, int digits, double u, double m, double M, double tol) {
   if (M <= 0) {

@@ -19,8 +19,22 @@
 [[nodiscard]] int zfSMSLSA1_proc(G& g, int nodtyp, int ashm, int aitm, int afsh);
 
 // Lot quantity for an accumulated quantity q under unit u, minimum m and
-// maximum M (0 = no maximum): at least m, m plus whole units, at most M.
+// maximum M (0 or any value not above 0.0001 = no maximum): at least m, m
+// plus whole units, at most M.
 double zfLotSize(double u, double m, double M, double q);
+// The most lots one requirement is split into at its rule's maximum. A
+// requirement that would need more (an absurd quantity, or a maximum far
+// too small for it) is reported and planned as one lot of its whole
+// quantity, above the maximum. A million lots is far beyond any real plan.
+inline constexpr int kMaxLotsPerRequirement = 1000000;
+// Whether q split at maximum M (0 = none) needs more than kMaxLotsPerRequirement lots.
+bool zfLotTooMany(double q, double M);
+// What a new lot of the given target takes of the rest r: the target when it
+// is below r and leaves a smaller rest, otherwise all of r (a rest at or
+// below the target, or one so far above it that taking the target would not
+// change it).
+double zfLotTake(double r, double target);
+
 // Size of equal lots for a window total q: q split into the fewest lots of at
 // most M, each rounded up by the unit (or to the item's rounding digits when
 // there is no unit), at least m and at most M.

@@ -2,6 +2,9 @@
 // grouping of requirements into lots on hand-made supply-shop rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "supply_world.h"
@@ -39,6 +42,26 @@ constexpr LotSizeCase kLotSizeCases[] = {
      .q = 180,
      .want = 100,
      .chk = true},
+    {.name = "a maximum not above 0.0001 is none",
+     .u = 10,
+     .m = 0,
+     .M = 0.000001,
+     .q = 25,
+     .want = 30},
+    {.name = "a negative maximum is none", .u = 10, .m = 0, .M = -1, .q = 25, .want = 30},
+    {.name = "a unit lost in a huge quantity", .u = 10, .m = 0, .M = 0, .q = 1e36, .want = 1e36},
+    {.name = "a negative unit never cuts the quantity",
+     .u = -1,
+     .m = 0,
+     .M = 0,
+     .q = 25,
+     .want = 25},
+    {.name = "a negative maximum without unit is none",
+     .u = 0,
+     .m = 0,
+     .M = -1,
+     .q = 25,
+     .want = 25},
 };
 
 TEST(LotSize, Cases) {
@@ -49,6 +72,44 @@ TEST(LotSize, Cases) {
     EXPECT_DOUBLE_EQ(zfLotSize(c.u, c.m, c.M, c.q), c.want);
     EXPECT_EQ(zvrn_chkcount() > before, c.chk);
   }
+}
+
+// What a new lot takes of the rest: the pass over a requirement ends even when
+// taking the target would leave the rest as it is.
+struct LotTakeCase {
+  const char* name;
+  double rest, target, want;
+};
+constexpr LotTakeCase kLotTakeCases[] = {
+    {.name = "a full lot", .rest = 5000, .target = 1000, .want = 1000},
+    {.name = "the rest below the target", .rest = 500, .target = 1000, .want = 500},
+    {.name = "the rest at the target", .rest = 1000, .target = 1000, .want = 1000},
+    {.name = "no maximum",
+     .rest = 1e36,
+     .target = std::numeric_limits<double>::infinity(),
+     .want = 1e36},
+    {.name = "a target that no longer shrinks the rest",
+     .rest = 1e20,
+     .target = 1000,
+     .want = 1e20},
+    {.name = "a target of nothing", .rest = 7, .target = 0, .want = 7},
+    {.name = "a negative target", .rest = 7, .target = -1, .want = 7},
+};
+
+TEST(LotTake, Cases) {
+  for (const LotTakeCase& c : kLotTakeCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(zfLotTake(c.rest, c.target), c.want);
+  }
+}
+
+TEST(LotTooMany, AtTheBound) {
+  static_assert(kMaxLotsPerRequirement == 1000000);
+  EXPECT_FALSE(zfLotTooMany(1000.0 * kMaxLotsPerRequirement, 1000));
+  EXPECT_TRUE(zfLotTooMany(1000.0 * kMaxLotsPerRequirement + 1000, 1000));
+  EXPECT_TRUE(zfLotTooMany(1234567890123456789.0, 1000));
+  EXPECT_FALSE(zfLotTooMany(1e300, 0));  // no maximum: one lot
+  EXPECT_FALSE(zfLotTooMany(0, 1000));
 }
 
 struct EqualSplitCase {
@@ -335,47 +396,131 @@ const std::vector<GroupCase>& group_cases() {
   return cases;
 }
 
+// Empties the row of the supply world, gives it the case's rule (and period
+// end) and its requirements for lot; returns the requirements.
+std::vector<int> set_up_case(SupplyWorld& w, int lot, const RuleSpec& rule,
+                             const std::vector<Req>& reqs, int period_end) {
+  G& g = w.g;
+  const int ifsh = w.ifsh;
+  const int kF = SupplyWorld::kF;
+  g.frp1.n = g.frp2.n = g.lsz.n = 0;
+  g.fsh[ifsh].frp1 = g.fsh[ifsh].frp1t = g.fsh[ifsh].frp2 = g.fsh[ifsh].frp2t = -1;
+  g.fsh[ifsh].rfrp2 = g.fsh[ifsh].rfrp2t = -1;
+  g.fsh[ifsh].fls = -1;
+  g.fls.n = g.fls2.n = 0;
+  g.kimatu.n = 0;
+  g.shm[kF].kimatu_first = 0;
+  g.shm[kF].kimatu_last = -1;
+  if (period_end >= 0) {
+    g.kimatu.push_back(period_end);
+    g.shm[kF].kimatu_last = 0;
+  }
+  LotRule& r = w.add_rule(0, rule.end < 0 ? g.endtd : rule.end);
+  r.base_typ = rule.base;
+  r.base_day = rule.base_day;
+  r.lotsize = rule.u;
+  r.lotmin = rule.m;
+  r.lotmax = rule.M;
+  r.tehai_typ = rule.tehai;
+  r.eqsplit = rule.eqsplit;
+  r.lotdays = rule.lotdays;
+  r.day_typ = rule.day_typ;
+  r.yend_typ = rule.yend;
+  r.yend_rtyp = rule.yend_round;
+  std::vector<int> out;
+  for (const Req& q : reqs) {
+    out.push_back(w.add_frp1(lot, q.qty, q.day));
+    if (q.net >= 0) g.frp1[out.back()].net = q.net;
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST_F(SupplyWorld, GroupingCases) {
   const int lot = add_order("R1");
   for (const GroupCase& c : group_cases()) {
     SCOPED_TRACE(c.name);
-    g.frp1.n = g.frp2.n = g.lsz.n = 0;
-    g.fsh[ifsh].frp1 = g.fsh[ifsh].frp1t = g.fsh[ifsh].frp2 = g.fsh[ifsh].frp2t = -1;
-    g.fsh[ifsh].rfrp2 = g.fsh[ifsh].rfrp2t = -1;
-    g.fsh[ifsh].fls = -1;
-    g.fls.n = g.fls2.n = 0;
-    g.kimatu.n = 0;
-    g.shm[kF].kimatu_first = 0;
-    g.shm[kF].kimatu_last = -1;
-    if (c.period_end >= 0) {
-      g.kimatu.push_back(c.period_end);
-      g.shm[kF].kimatu_last = 0;
-    }
-    LotRule& r = add_rule(0, c.rule.end < 0 ? g.endtd : c.rule.end);
-    r.base_typ = c.rule.base;
-    r.base_day = c.rule.base_day;
-    r.lotsize = c.rule.u;
-    r.lotmin = c.rule.m;
-    r.lotmax = c.rule.M;
-    r.tehai_typ = c.rule.tehai;
-    r.eqsplit = c.rule.eqsplit;
-    r.lotdays = c.rule.lotdays;
-    r.day_typ = c.rule.day_typ;
-    r.yend_typ = c.rule.yend;
-    r.yend_rtyp = c.rule.yend_round;
-    std::vector<int> reqs;
-    for (const Req& q : c.reqs) {
-      reqs.push_back(add_frp1(lot, q.qty, q.day));
-      if (q.net >= 0) g.frp1[reqs.back()].net = q.net;
-    }
+    const std::vector<int> reqs = set_up_case(*this, lot, c.rule, c.reqs, c.period_end);
     const int before = zvrn_chkcount();
     ASSERT_EQ(zfSMSLSA1(g, 51, kF, kA, -1), 0);
     EXPECT_EQ(zvrn_chkcount(), before);
     EXPECT_EQ(lots(), c.want);
     for (int f : reqs) EXPECT_NEAR(linked(f), g.frp1[f].net, 1e-9) << "frp1 " << f;
     for (int i = 0; i < g.frp2.n; ++i) EXPECT_LE(linked_into(i), g.frp2[i].size + 1e-9);
+  }
+}
+
+// Absurd quantities and maxima: the pass ends, a lot without maximum takes any
+// quantity, a maximum not above 0.0001 is none, and a requirement that would
+// need more than kMaxLotsPerRequirement lots is reported and planned as one lot
+// of its own (above the maximum), the other requirements grouped as usual.
+struct AbsurdCase {
+  const char* name;
+  RuleSpec rule;
+  std::vector<Req> reqs;
+  std::vector<Lot> want;
+  std::string report = {};  // the coded line expected in the error file, if any
+};
+
+TEST_F(SupplyWorld, AbsurdQuantitiesEndInBoundedLots) {
+  const double huge = 1234567890123456789.0;
+  const std::vector<AbsurdCase> cases = {
+      {.name = "no maximum: 1e36 stays one lot with the week's other requirement",
+       .rule = {.base = 3, .base_day = 2},
+       .reqs = {{jan(14), 1e36}, {jan(15), 5}},
+       .want = {{1e36 + 5, jan(13)}}},
+      {.name = "no base type, no maximum: 1e36 is one lot",
+       .rule = {.u = 10},
+       .reqs = {{jan(14), 1e36}},
+       .want = {{1e36, jan(14)}}},
+      {.name = "a maximum of 0.000001 is none",
+       .rule = {.base = 3, .base_day = 2, .M = 0.000001},
+       .reqs = {{jan(14), 1000}, {jan(15), 5}},
+       .want = {{1005, jan(13)}}},
+      {.name = "a maximum of -1 is none",
+       .rule = {.base = 3, .base_day = 2, .M = -1},
+       .reqs = {{jan(14), 1000}, {jan(15), 5}},
+       .want = {{1005, jan(13)}}},
+      {.name = "no base type and a maximum of -1 alone is lot for lot",
+       .rule = {.M = -1},
+       .reqs = {{jan(14), 10}, {jan(15), 10}},
+       .want = {{10, jan(14)}, {10, jan(15)}}},
+      {.name = "too many lots: one lot of its own, reported; the week's lot goes on",
+       .rule = {.base = 3, .base_day = 2, .M = 1000},
+       .reqs = {{jan(14), 600}, {jan(15), huge}, {jan(16), 600}},
+       .want = {{1000, jan(13)}, {huge, jan(15)}, {200, jan(13)}},
+       .report = "zfsmslsa1 0010 (A) (F) (20250115) (1.23457e+18)\r\n"},
+      {.name = "too many lots after the equal split of the window",
+       .rule = {.base = 1, .base_day = 1, .M = 100, .eqsplit = 1},
+       .reqs = {{feb(10), 1e18}, {feb(17), 50}},
+       .want = {{1e18, feb(10)}, {100, feb(3)}},
+       .report = "zfsmslsa1 0010 (A) (F) (20250210) (1e+18)\r\n"},
+      {.name = "a maximum of 0.001 for a million and one: too many lots",
+       .rule = {.M = 0.001},
+       .reqs = {{jan(14), 1000.002}},
+       .want = {{1000.002, jan(14)}},
+       .report = "zfsmslsa1 0010 (A) (F) (20250114) (1000)\r\n"},
+  };
+  const int lot = add_order("R1");
+  for (const AbsurdCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int> reqs = set_up_case(*this, lot, c.rule, c.reqs, -1);
+    const std::string before = read_file(kErrName);
+    const int chks = zvrn_chkcount();
+    ASSERT_EQ(zfSMSLSA1(g, 51, kF, kA, -1), 0);
+    EXPECT_EQ(zvrn_chkcount(), chks);
+    EXPECT_EQ(lots(), c.want);
+    for (int f : reqs) EXPECT_DOUBLE_EQ(linked(f), g.frp1[f].net) << "frp1 " << f;
+    const std::string errors = read_file(kErrName);
+    const std::string added = errors.substr(std::min(before.size(), errors.size()));
+    if (c.report.empty()) {
+      EXPECT_EQ(added, "");
+    } else {
+      EXPECT_EQ(added.compare(0, c.report.size(), c.report), 0) << added;
+      // The coded line and the message for the user, nothing else.
+      EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 2) << added;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "use_world.h"
@@ -30,6 +31,7 @@ struct RecvCase {
   RecvRule r = {};
   std::vector<Move> drp1;  // size and receipt day
   std::vector<Move> want;
+  std::string report = {};  // the coded line expected in the error file, if any
 };
 
 const std::vector<RecvCase>& recv_cases() {
@@ -66,6 +68,24 @@ const std::vector<RecvCase>& recv_cases() {
        .r = {.base = 3, .base_day = 2},
        .drp1 = {{4, -1}, {3, jan(14)}},
        .want = {{3, jan(13)}}},
+      // Absurd quantities and maxima: the pass ends in bounded moves.
+      {.name = "no maximum: 1e36 stays one move with the week's other requirement",
+       .r = {.base = 3, .base_day = 2},
+       .drp1 = {{1e36, jan(14)}, {3, jan(16)}},
+       .want = {{1e36, jan(13)}}},
+      {.name = "a maximum of 0.000001 is none",
+       .r = {.base = 3, .base_day = 2, .M = 0.000001},
+       .drp1 = {{1000, jan(14)}, {3, jan(16)}},
+       .want = {{1003, jan(13)}}},
+      {.name = "a maximum of -1 is none",
+       .r = {.base = 3, .base_day = 2, .M = -1},
+       .drp1 = {{1000, jan(14)}, {3, jan(16)}},
+       .want = {{1003, jan(13)}}},
+      {.name = "too many lots: one move of its own, reported; the week's lot goes on",
+       .r = {.base = 3, .base_day = 2, .M = 1000},
+       .drp1 = {{600, jan(14)}, {1234567890123456789.0, jan(15)}, {600, jan(16)}},
+       .want = {{1000, jan(13)}, {1234567890123456789.0, jan(15)}, {200, jan(13)}},
+       .report = "zfsmsloa1 0010 (B) (F) (V) (20250115) (1.23457e+18)\r\n"},
   };
   return cases;
 }
@@ -126,6 +146,14 @@ TEST(ReceivingLots, Cases) {
     for (const Move& m : c.drp1) reqs.push_back(w.drp1(m.size, m.iday));
     ASSERT_EQ(zfSMSLOA1(w.g, 40, w.kV, w.kB, -1), 0);
     EXPECT_EQ(w.moves(), c.want);
+    const std::string errors = read_file(kErrName);
+    if (c.report.empty()) {
+      EXPECT_EQ(errors, "");
+    } else {
+      EXPECT_EQ(errors.compare(0, c.report.size(), c.report), 0) << errors;
+      // The coded line and the message for the user, nothing else.
+      EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+    }
     for (int i = 0; i < w.g.drp2.n; ++i) {
       const Drp2& d = w.g.drp2[i];
       EXPECT_EQ(d.oday, -1);
