@@ -299,7 +299,7 @@ struct OpoCase {
   const char* fwdday;
   const char* fday;
   const char* sday;
-  const char* report;  // "" when the row is rejected silently
+  const char* report;  // the coded line of the rejection
 };
 
 const OpoCase kOpoCases[] = {
@@ -314,8 +314,16 @@ const OpoCase kOpoCases[] = {
      "zdatardope 0060 (in/T.TXT:2) (20250120) (20250121)\r\n"},
     {"pull-forward after the earliest start", "20250113", "20250114", "", "",
      "zdatardope 0070 (in/T.TXT:2) (20250113) (20250114)\r\n"},
-    {"unreadable start", "", "", "", "2025x", ""},
-    {"unreadable pull-forward day", "", "x", "", "", ""},
+    {"planned start before the horizon", "", "", "", "20241201",
+     "zdatardope 0080 (in/T.TXT:2) (20241201)\r\n"},
+    {"unreadable start", "", "", "", "2025x", "zdatardope 0080 (in/T.TXT:2) (2025x)\r\n"},
+    {"planned start of seven digits", "", "", "", "2025011",
+     "zdatardope 0080 (in/T.TXT:2) (2025011)\r\n"},
+    {"pull-forward day before the horizon", "", "20241130", "", "",
+     "zdatardope 0090 (in/T.TXT:2) (20241130)\r\n"},
+    {"unreadable pull-forward day", "", "x", "", "", "zdatardope 0090 (in/T.TXT:2) (x)\r\n"},
+    {"pull-forward day of nine digits", "", "202501101", "", "",
+     "zdatardope 0090 (in/T.TXT:2) (202501101)\r\n"},
 };
 
 TEST_F(Orders, OpenOrderDayChecks) {
@@ -332,15 +340,23 @@ TEST_F(Orders, OpenOrderDayChecks) {
                    {11, k.fday},
                    {13, k.sday}}),
               0);
-    if (k.report[0] != '\0') {
-      EXPECT_TRUE(reported(k.report));
-      EXPECT_EQ(g.nerr - nerr, 1);
-    } else {
-      EXPECT_EQ(g.nerr, nerr) << err();
-    }
+    EXPECT_TRUE(reported(k.report)) << err();
+    EXPECT_EQ(g.nerr - nerr, 1);
   }
   EXPECT_EQ(g.opo.n, 0);
   EXPECT_EQ(g.odm.n, 1);
+}
+
+TEST_F(Orders, OpenOrderPlannedDaysOutsideTheHorizonAreNamed) {
+  EXPECT_EQ(ope({{2, "O1"}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250120"}, {13, "20241206"}}), 0);
+  EXPECT_EQ(ope({{2, "O2"}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250120"}, {10, "2025012"}}), 0);
+  EXPECT_EQ(g.nerr, 2);
+  EXPECT_EQ(err(),
+            "zdatardope 0080 (in/T.TXT:2) (20241206)\r\n"
+            "製造オーダ情報ファイル(in/T.TXT:2)の着手予定日(20241206)が期間外です\r\n"
+            "zdatardope 0090 (in/T.TXT:2) (2025012)\r\n"
+            "製造オーダ情報ファイル(in/T.TXT:2)の前倒し可能日(2025012)が期間外です\r\n");
+  EXPECT_EQ(g.opo.n, 0);
 }
 
 TEST_F(Orders, ScheduledMovesChainAtUseShopAndSupplyMaster) {
