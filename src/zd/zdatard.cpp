@@ -6,6 +6,7 @@
 // of the phase.
 #include "zd/zdatard.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #if defined(__unix__)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -283,7 +285,31 @@ std::string zdPath(const char* folder, const char* name) {
 }
 
 ZdLines::ZdLines(const char* path) {
+#if defined(__unix__)
+  // Without O_NONBLOCK a FIFO would wait here for a writer that never comes.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    unreadable_ = errno != ENOENT && errno != ENOTDIR;
+    return;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    unreadable_ = true;
+    return;
+  }
+  // A regular file never blocks; the flag goes, so that the file reads as it would without it.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  f_ = ::fdopen(fd, "rb");
+  if (f_ == nullptr) {
+    ::close(fd);
+    unreadable_ = true;
+    return;
+  }
+#else
   f_ = std::fopen(path, "rb");
+#endif
   if (f_ != nullptr) buf_ = new char[kLineBuffer];
 }
 
@@ -292,23 +318,44 @@ ZdLines::~ZdLines() {
   delete[] buf_;
 }
 
+bool ZdLines::refill() {
+  pos_ = 0;
+  lf_known_ = false;
+  len_ = f_ != nullptr ? std::fread(buf_, 1, kLineBuffer, f_) : 0;
+  return len_ > 0;
+}
+
 bool ZdLines::next(std::string& line) {
   line.clear();
   if (f_ == nullptr) return false;
   for (;;) {
-    if (pos_ == len_) {
-      pos_ = 0;
-      len_ = std::fread(buf_, 1, kLineBuffer, f_);
-      if (len_ == 0) return !line.empty();
-    }
+    if (pos_ == len_ && !refill()) return !line.empty();
     const char* s = buf_ + pos_;
-    const size_t avail = len_ - pos_;
-    const void* nl = std::memchr(s, '\n', avail);
-    const size_t take =
-        nl != nullptr ? static_cast<size_t>(static_cast<const char*>(nl) - s) + 1 : avail;
-    line.append(s, take);
-    pos_ += take;
-    if (nl != nullptr) return true;
+    if (!lf_known_ || lf_ < pos_) {
+      const void* nl = std::memchr(s, '\n', len_ - pos_);
+      lf_ = nl != nullptr ? static_cast<size_t>(static_cast<const char*>(nl) - buf_) : len_;
+      lf_known_ = true;
+    }
+    // A CR before the next LF ends the line there, together with an LF right after it.
+    const void* cr = std::memchr(s, '\r', lf_ - pos_);
+    if (cr == nullptr) {
+      const bool found = lf_ < len_;
+      const size_t take = lf_ - pos_ + (found ? 1 : 0);
+      line.append(s, take);
+      pos_ += take;
+      if (found) return true;
+      continue;
+    }
+    const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - buf_);
+    line.append(s, at + 1 - pos_);
+    pos_ = at + 1;
+    // The byte after the CR may lie in the next part of the file.
+    if (pos_ == len_ && !refill()) return true;
+    if (buf_[pos_] == '\n') {
+      line.push_back('\n');
+      ++pos_;
+    }
+    return true;
   }
 }
 
@@ -325,7 +372,10 @@ int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* op
   g.lineno = 0;
   ZdRowFeed in(g.fpath.c_str(), nfields, &g, keys);
   if (opened != nullptr) *opened = in.ok();
-  ZdOpen found = ZdOpen::kMissing;
+  ZdOpen found = in.unreadable() ? ZdOpen::kUnreadable : ZdOpen::kMissing;
+  if (found == ZdOpen::kUnreadable && opened == nullptr) {
+    ZINERR(g, "zdatard 0160 (%s)\n", "入力ファイル(%s)は存在しますが読めません\n", g.fpath.c_str());
+  }
   int rc = 0;
   if (in.ok()) {
     found = ZdOpen::kEmpty;
@@ -446,6 +496,23 @@ int zdParseReal(G& g, const char* text, double* out, double minimum, double def,
   return 0;
 }
 
+ZdDateText zdDateText(const char* text, char digits[9]) {
+  digits[0] = '\0';
+  if (text == nullptr) return ZdDateText::kEmpty;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '\0') return ZdDateText::kEmpty;
+  for (int i = 0; i < 8; ++i) {
+    if (p[i] < '0' || p[i] > '9') return ZdDateText::kMalformed;
+  }
+  const char* after = p + 8;
+  while (*after == ' ' || *after == '\t') ++after;
+  if (*after != '\0') return ZdDateText::kMalformed;
+  std::memcpy(digits, p, 8);
+  digits[8] = '\0';
+  return ZdDateText::kDigits;
+}
+
 int zdGetDate(G& /*g*/, const char* text, int* year, int* month, int* day) {
   int y = 0, m = 0, d = 0;
   const int n = std::sscanf(text, "%04d%02d%02d", &y, &m, &d);
@@ -454,6 +521,12 @@ int zdGetDate(G& /*g*/, const char* text, int* year, int* month, int* day) {
   *day = d;
   if (n < 3) {
     CHK(1, 3, n, 3);
+    return -1;
+  }
+  // "2025012" scans as three numbers, and "202501271" as 2025-01-27: neither is a date.
+  char digits[9];
+  if (zdDateText(text, digits) != ZdDateText::kDigits) {
+    CHK(1, 8, static_cast<int>(std::strlen(text)), 8);
     return -1;
   }
   int rc = 3;
@@ -470,6 +543,14 @@ int zdGetDate(G& /*g*/, const char* text, int* year, int* month, int* day) {
     rc = -1;
   }
   return rc;
+}
+
+bool zdCodeFits(G& g, const char* code, const char* caption) {
+  if (std::strlen(code) <= static_cast<size_t>(kZdMaxCode)) return true;
+  ZINERR(g, "zdatard 0170 (%s:%d) %s(%s) (%d)\n",
+         "ファイル(%s:%d)の%s(%s)が長すぎます(%dバイトまで)\n", g.fpath.c_str(), g.lineno, caption,
+         code, kZdMaxCode);
+  return false;
 }
 
 // -------------------------------------------------------------- row lookups

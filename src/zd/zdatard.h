@@ -49,6 +49,13 @@ void zdOutFilesEmpty();
 std::string zdPath(const char* folder, const char* name);
 
 // An input file opened for reading line by line (binary, buffered).
+//
+// Only a regular file is read. Anything else at the path (a folder, a FIFO,
+// a device) is never read from, and a FIFO is opened without waiting for a
+// writer, so that no path can hold the run.
+//
+// A line ends at an LF, at a CR LF pair, or at a CR that no LF follows; the
+// line end stays part of the line.
 class ZdLines {
  public:
   explicit ZdLines(const char* path);
@@ -56,15 +63,27 @@ class ZdLines {
   ZdLines(const ZdLines&) = delete;
   ZdLines& operator=(const ZdLines&) = delete;
   bool ok() const { return f_ != nullptr; }
-  // Reads the next line, its LF included, into line (any length, NUL bytes
-  // kept). Returns false at the end of the file.
+  // The path names something that cannot be read: not a regular file, or a
+  // file without read permission (false when there is nothing at the path).
+  bool unreadable() const { return unreadable_; }
+  // Reads the next line, its line end included, into line (any length, NUL
+  // bytes kept). Returns false at the end of the file.
   bool next(std::string& line);
 
  private:
+  // Reads the next part of the file into buf_; false at its end.
+  bool refill();
+
   std::FILE* f_ = nullptr;
   char* buf_ = nullptr;
   size_t pos_ = 0;
   size_t len_ = 0;
+  // Where the next LF of buf_ lies at or after pos_ (len_ when none), known
+  // while lf_ >= pos_: a file of CR-only line ends is searched for LFs once
+  // per buffer, not once per line.
+  size_t lf_ = 0;
+  bool lf_known_ = false;
+  bool unreadable_ = false;
 };
 
 // A record function receives the fields of one data row (exactly the file's
@@ -119,17 +138,21 @@ inline constexpr int kZdFetchAhead = 8;
 
 // What zdReadFile found.
 enum class ZdOpen {
-  kMissing,     // the file could not be opened
+  kMissing,     // there is no file at the path
+  kUnreadable,  // the path names something that cannot be read (see ZdLines)
   kEmpty,       // the file has no first line
   kBadVersion,  // the first line is not "!V01" (reported)
   kRead,        // the rows were read
 };
 
 // Reads fname from the input folder through the frame. *opened (when given)
-// tells whether the file could be opened; nothing is reported when it could
-// not (g.fpath then holds the path, for the caller's mandatory-file message).
-// *how (when given) tells what was found. Returns the first negative result of
-// record, else 0.
+// tells whether the file could be opened and read: the caller of a mandatory
+// file asks so, and reports a file that could not be with its own
+// mandatory-file message (g.fpath then holds the path). For any other caller
+// a missing file is no error, and a path that names something unreadable is
+// reported here ("zdatard 0160", counted) and read as no file. *how (when
+// given) tells what was found. Returns the first negative result of record,
+// else 0.
 int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened = nullptr,
                ZdOpen* how = nullptr, ZdKeysFn keys = nullptr);
 
@@ -224,8 +247,26 @@ inline int zdGetReal(G& g, const char* text, double* out, double minimum, double
   if (zdPlainReal(text, def, out) && !(*out < minimum)) return 0;
   return zdParseReal(g, text, out, minimum, def, caption);
 }
-// The base-day date "yyyymmdd": 3 when valid, -1 otherwise (CHK reports only).
+// What a date text holds. A date is exactly eight digits "yyyymmdd", blanks
+// (spaces, TABs) around them aside; anything else is malformed, however much
+// of it a scan would read as numbers.
+enum class ZdDateText {
+  kEmpty,      // nothing but blanks
+  kDigits,     // eight digits, copied to digits without the blanks
+  kMalformed,  // anything else
+};
+ZdDateText zdDateText(const char* text, char digits[9]);
+// The base-day date "yyyymmdd": 3 when valid, -1 otherwise (CHK reports only;
+// a text that is not eight digits is one, even where a scan finds three numbers).
 int zdGetDate(G& g, const char* text, int* year, int* month, int* day);
+
+// The longest code a hash index takes: its key holds the code and the
+// terminating NUL.
+inline constexpr int kZdMaxCode = kHashMaxKey - 1;
+// Whether a code to be registered fits the hash index. A longer one is
+// counted and reported ("zdatard 0170") with the file, the line and the
+// column's caption; its row is then rejected by the caller.
+bool zdCodeFits(G& g, const char* code, const char* caption);
 
 // Row lookups along the item's chains; with report set, a miss is counted and
 // reported with the file caption (the file's Japanese name).

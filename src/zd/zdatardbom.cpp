@@ -40,6 +40,7 @@ void read_period(G& g, char** f, Bom& b) {
            "部品表ファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が共に計画範囲外です\n",
            g.fpath.c_str(), g.lineno, f[11], f[12]);
       break;
+    case ZdPeriod::kUnreadable:  // a date given that is none: as wrong as a reversed period
     case ZdPeriod::kInverted:
       ZINERR(g, "zdatardbom 0060 (%s:%d) (%s) (%s) \n",
              "部品表ファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n", g.fpath.c_str(),

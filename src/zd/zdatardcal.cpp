@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "zd/zdatard.h"
+#include "zd/zdrdsub.h"
 #include "ze/zcalend.h"
 
 namespace {
@@ -15,12 +16,20 @@ constexpr int kFields = 6;
 constexpr const char* kCalendarDays = "!REKIJITU";
 constexpr const char* kDefaultKey = "!DEFCLM";
 
-// One row: calendar code, flag, date. Rows dated outside the plan (or with no
-// readable date) change nothing.
+// One row: calendar code, flag, date. Rows dated outside the plan change
+// nothing; a date that is not one (empty, not eight digits, or no day of the
+// year such as 20250230) is reported and its row rejected, so that no
+// holiday is lost without a word.
 int calend_row(G& g, char** f) {
   int td = -1;
-  zmd_str2td(g, f[2], &td, -1);
-  if (td < 0 || td > g.endtd) return 0;
+  const int rc = zdFileDay(g, f[2], &td, -1);
+  if (rc == -1) {
+    ZINERR(g, "zdatardcal 0030 (%s:%d) (%s)\n",
+           "カレンダマスタファイル(%s:%d)の日付(%s)が不正です\n", g.fpath.c_str(), g.lineno, f[2]);
+    return 0;
+  }
+  if (rc < 0 || td < 0 || td > g.endtd) return 0;
+  if (!zdCodeFits(g, f[0], "カレンダコード")) return 0;
   const int iclm = zadCALEND01(g, f[0]);
   if (iclm < 0) return iclm;
   int flag = 0;
@@ -75,7 +84,8 @@ int zrdCALEND01(G& g, const char* fname) {
     if (rc >= 0) {
       switch (how) {
         case ZdOpen::kMissing:
-        case ZdOpen::kEmpty:  // a file of zero bytes counts as no file
+        case ZdOpen::kUnreadable:  // reported by the frame
+        case ZdOpen::kEmpty:       // a file of zero bytes counts as no file
           rc = ensure_default(g);
           break;
         case ZdOpen::kBadVersion:

@@ -3,19 +3,11 @@
 // overtime capacity per day. A code's periods are chained newest first (the
 // load-time sort orders them by start day). The file is optional.
 #include "zd/zdatard.h"
-#include "ze/zcalend.h"
+#include "zd/zdrdsub.h"
 
 namespace {
 
 constexpr int kFields = 8;
-
-// A period day: an unreadable date takes the default, a day before the plan
-// or after it is kept as such (-1 or g.endtd + 1) for the clamping.
-int period_day(G& g, const char* text, int deftd) {
-  int td = deftd;
-  if (zmd_str2td(g, text, &td, deftd) == -1) td = deftd;
-  return td;
-}
 
 // The capacity code's record, registered when the code is new.
 int find_or_add_code(G& g, const char* code) {
@@ -33,26 +25,26 @@ int find_or_add_code(G& g, const char* code) {
 }  // namespace
 
 int zadCAPACITY01(G& g, char** f) {
+  if (!zdCodeFits(g, f[0], "能力コード")) return 0;
   const int icpm = find_or_add_code(g, f[0]);
   if (icpm < 0) return icpm;
   Cap cap;
   cap.cpm = icpm;
-  cap.bgn = period_day(g, f[3], 0);
-  cap.end = period_day(g, f[4], g.endtd);
-  if (cap.bgn < 0) cap.bgn = 0;
-  if (cap.end > g.endtd) cap.end = g.endtd;
-  if (cap.bgn > g.endtd || cap.end < 0) {
-    // A warning: the row is left out, the input is not wrong.
-    ZMSG(g, "zdatardcap 0030 (%s:%d) (%s) (%s) \n",
-         "能力マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が共に計画範囲外です\n",
-         g.fpath.c_str(), g.lineno, f[3], f[4]);
-    return 0;
-  }
-  if (cap.bgn > cap.end) {
-    ZINERR(g, "zdatardcap 0020 (%s:%d) (%s) (%s)\n",
-           "能力マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n", g.fpath.c_str(),
-           g.lineno, f[3], f[4]);
-    return 0;
+  switch (zdReadPeriod(g, f[3], f[4], &cap.bgn, &cap.end)) {
+    case ZdPeriod::kOutside:
+      // A warning: the row is left out, the input is not wrong.
+      ZMSG(g, "zdatardcap 0030 (%s:%d) (%s) (%s) \n",
+           "能力マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が共に計画範囲外です\n",
+           g.fpath.c_str(), g.lineno, f[3], f[4]);
+      return 0;
+    case ZdPeriod::kUnreadable:  // a date given that is none: as wrong as a reversed period
+    case ZdPeriod::kInverted:
+      ZINERR(g, "zdatardcap 0020 (%s:%d) (%s) (%s)\n",
+             "能力マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n", g.fpath.c_str(),
+             g.lineno, f[3], f[4]);
+      return 0;
+    case ZdPeriod::kInside:
+      break;
   }
   zdGetReal(g, f[1], &cap.regular, 0, 0, "定時能力");
   zdGetReal(g, f[2], &cap.overtime, 0, 0, "残業能力");

@@ -302,6 +302,7 @@ int add_period(G& g, char** f, int item, int ifsh, int itsh, int idlm, const Dlm
            "供給マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が共に計画範囲外です\n",
            g.fpath.c_str(), g.lineno, f[11], f[12]);
       return 0;
+    case ZdPeriod::kUnreadable:  // a date given that is none: as wrong as a reversed period
     case ZdPeriod::kInverted:
       ZINERR(g, "zdatardfro 0080 (%s:%d) (%s) (%s)\n",
              "供給マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n", g.fpath.c_str(),
@@ -323,6 +324,7 @@ int add_period(G& g, char** f, int item, int ifsh, int itsh, int idlm, const Dlm
 
 // Setting kind 2: supply reserved for one order number.
 int add_order_entry(G& g, char** f, int item, int ifsh, int itsh, int idlm, const DlmTerms& t) {
+  if (!zdCodeFits(g, f[13], "製番／受注オーダNo")) return 0;
   const Chash3gSpot number = zdOdmSpot(g, f[13]);
   int iodm = zdOdmFind(g, number);
   if (iodm < 0) {

@@ -90,12 +90,23 @@ int zadFRSHOP01(G& g, char** f) {
            g.fpath.c_str(), g.lineno, f[2]);
   }
   if (item < 0 || shop < 0) return 0;
-  const int ifsh = find_or_add_fsh(g, item, shop);
-  if (ifsh < 0) return ifsh;
 
   Fsh2 p;
+  const ZdPeriod period = zdReadPeriod(g, f[3], f[4], &p.bgn, &p.end);
+  if (period == ZdPeriod::kUnreadable) {
+    // Rejected before its info is made: the period would stand for the whole horizon.
+    ZINERR(
+        g, "zdatardfrs 0070 (%s:%d) (%s) (%s)\n",
+        "供給元ショップ情報ファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が日付として読めません\n",
+        g.fpath.c_str(), g.lineno, f[3], f[4]);
+    return 0;
+  }
+  const int ifsh = find_or_add_fsh(g, item, shop);
+  if (ifsh < 0) return ifsh;
   p.fsh = ifsh;
-  switch (zdReadPeriod(g, f[3], f[4], &p.bgn, &p.end)) {
+  switch (period) {
+    case ZdPeriod::kUnreadable:
+      break;
     case ZdPeriod::kOutside:
       ZMSG(g, "zdatardfrs 0030 (%s:%d) (%s) (%s)\n",
            "供給元ショップ情報ファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が共に計画範囲外です\n",

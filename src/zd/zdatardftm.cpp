@@ -92,6 +92,7 @@ int zadFTMATOME01(G& g, char** f) {
            "入荷ロットまとめファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が共に計画範囲外です\n",
            g.fpath.c_str(), g.lineno, f[4], f[5]);
       return 0;
+    case ZdPeriod::kUnreadable:  // a date given that is none: as wrong as a reversed period
     case ZdPeriod::kInverted:
       ZINERR(g, "zdatardftm 0070 (%s:%d) (%s) (%s)\n",
              "入荷ロットまとめファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n",

@@ -62,7 +62,13 @@ bool read_days(G& g, char** f, Fto& m) {
       return false;
     }
   }
-  zdFileDay(g, f[10], &m.expiry, g.endtd);
+  // An expiry before the horizon leaves the move out of the plan; one that is
+  // no date is reported, not taken as the end of the plan.
+  if (zdFileDay(g, f[10], &m.expiry, g.endtd) == -1) {
+    ZINERR(g, "zdatardfto 0120 (%s:%d) (%s)\n",
+           "入出庫予定ファイル(%s:%d)の使用期限(%s)が不正です\n", g.fpath.c_str(), g.lineno, f[10]);
+    return false;
+  }
   if (m.expiry < 0) return false;
   if (m.expiry > g.endtd) m.expiry = g.endtd;
   return true;
@@ -93,6 +99,7 @@ int zadFTORDER01(G& g, char** f) {
   if (open < kZdMinQty) return 0;
   if (zdOrderFlag(g, f[11], "完了フラグ") == 1) return 0;
 
+  if (!zdCodeFits(g, f[1], "発注オーダNo")) return 0;
   const Chash3gSpot number = zdOdmSpot(g, f[1]);
   int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;

@@ -17,6 +17,7 @@ int8_t read_kind(G& g, const char* text, int maximum, const char* caption) {
 }  // namespace
 
 int zadGROUPM01(G& g, char** f) {
+  if (!zdCodeFits(g, f[0], "グループコード")) return 0;
   const int existing = chash3g_find(g.h_grm, f[0]);
   if (existing >= 0) {
     ZINERR(g, "zdatardgro 0010 (%s:%d) (%s)\n",

@@ -112,9 +112,19 @@ void control_line(G& g, Kanri& kn, char* line) {
   CHK(0, 0, g.lineno, g.lineno);
 }
 
-void read_control_file(G& g, Kanri& kn) {
+// named: the path was given on the command line.
+void read_control_file(G& g, Kanri& kn, bool named) {
   ZdLines in(g.fpath.c_str());
-  if (!in.ok()) return;  // every default stands
+  if (!in.ok()) {
+    // Every default stands. Without a control file of its own name in the
+    // working folder the run is meant to take them; otherwise the planner is
+    // told, before the messages that the defaults bring about.
+    if (named || in.unreadable()) {
+      ZINERR(g, "zdatardkan 0030 (%s)\n",
+             "コントロールファイル(%s)が読めないため、既定値で処理を続けます\n", g.fpath.c_str());
+    }
+    return;
+  }
   g.lineno = 0;
   if (!in.next(g.line)) return;
   g.lineno = 1;
@@ -172,8 +182,9 @@ int zrdKANRI01(G& g, const char* fname) {
   g.sys.eattype = 1;
   g.sys.yearend = 331;
   g.sys.seasons = 1;
-  if (g.fpath.empty()) g.fpath = std::string("./") + fname;
-  read_control_file(g, kn);
+  const bool named = !g.fpath.empty();
+  if (!named) g.fpath = std::string("./") + fname;
+  read_control_file(g, kn, named);
 
   g.delim = kn.delim;
   bunkatu_setdelim(g.delim);

@@ -66,6 +66,7 @@ int zadMATOME01(G& g, char** f) {
            "製造ロットまとめファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が共に計画範囲外です\n",
            g.fpath.c_str(), g.lineno, f[3], f[4]);
       return 0;
+    case ZdPeriod::kUnreadable:  // a date given that is none: as wrong as a reversed period
     case ZdPeriod::kInverted:
       ZINERR(g, "zdatardmat 0040 (%s:%d) (%s) (%s)\n",
              "製造ロットまとめファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n",

@@ -30,6 +30,7 @@ int zadMPSPLAN01(G& g, char** f) {
   if (const ZdRowKeys* later = zdRowKeysAhead(kZdFetchAhead); later != nullptr && later->fsh >= 0) {
     __builtin_prefetch(&g.fsh.v[later->fsh].toppln, 1);
   }
+  if (!zdCodeFits(g, f[1], "製番")) return 0;
   const Chash3gSpot number = zdOdmSpot(g, f[1]);
   int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;

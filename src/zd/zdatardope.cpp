@@ -7,7 +7,9 @@
 // (工完予定日), the pull-forward day (前倒し可能日) not after the earliest
 // start. Days left empty are derived from the others; an empty pull-forward
 // day goes back the period's 前倒し可能日数 working days from the earliest
-// start. The order's day of use (useday) starts at its due day.
+// start. The order's day of use (useday) starts at its due day. A day given
+// that is outside the horizon, or is no date, rejects the order with a report
+// naming its column, so that the planner can correct it or widen PASTDAYS.
 #include "zd/zdatard.h"
 #include "zd/zdrdfiles.h"
 #include "zd/zdrdsub.h"
@@ -68,7 +70,12 @@ bool read_days(G& g, char** f, Opo& o) {
   }
   zdGetInt(g, f[11], &o.ftime, 0, 1440, 0, "工完予定時刻");
   o.sday = o.relday;
-  if (f[12][0] != '\0' && zdFileDay(g, f[12], &o.sday, -1) < 0) return false;
+  if (f[12][0] != '\0' && zdFileDay(g, f[12], &o.sday, -1) < 0) {
+    // Rejected, but never without a word: the plan would make the same supply again.
+    ZINERR(g, "zdatardope 0080 (%s:%d) (%s)\n",
+           "製造オーダ情報ファイル(%s:%d)の着手予定日(%s)が期間外です\n", p, l, f[12]);
+    return false;
+  }
   if (o.relday < 0) o.relday = o.sday;
   if (o.fday < o.sday) {
     ZINERR(g, "zdatardope 0060 (%s:%d) (%s) (%s)\n",
@@ -85,7 +92,12 @@ bool read_pull_forward(G& g, char** f, Opo& o) {
     o.fwdday = o.relday <= 0 ? -1 : pull_forward_day(g, o.fsh, o.relday);
     return true;
   }
-  if (zdFileDay(g, f[9], &o.fwdday, -1) < 0) return false;
+  if (zdFileDay(g, f[9], &o.fwdday, -1) < 0) {
+    ZINERR(g, "zdatardope 0090 (%s:%d) (%s)\n",
+           "製造オーダ情報ファイル(%s:%d)の前倒し可能日(%s)が期間外です\n", g.fpath.c_str(),
+           g.lineno, f[9]);
+    return false;
+  }
   if (o.relday >= 0 && o.relday < o.fwdday) {
     ZINERR(g, "zdatardope 0070 (%s:%d) (%s) (%s)\n",
            "製造オーダ情報ファイル(%s:%d)の着手可能日(%s)が前倒し可能日(%s)より前の日付です\n",
@@ -110,6 +122,7 @@ int zadOPENODER01(G& g, char** f) {
   if (open < kZdMinQty) return 0;
   if (zdOrderFlag(g, f[14], "完了フラグ") == 1) return 0;
 
+  if (!zdCodeFits(g, f[1], "製造オーダNo")) return 0;
   const Chash3gSpot number = zdOdmSpot(g, f[1]);
   int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;

@@ -10,6 +10,7 @@ constexpr int kFields = 16;
 
 int zadPTM01(G& g, char** f) {
   const char* code = f[0];
+  if (!zdCodeFits(g, code, "品目コード")) return 0;
   if (int iitm = chash3g_find(g.h_itm, code); iitm >= 0) {
     ZINERR(g, "zdatardptm 0010 (%s:%d) (%s)\n",
            "品目マスタファイル(%s:%d)の品目コード(%s)が重複しています\n", g.fpath.c_str(), g.lineno,

@@ -33,6 +33,7 @@ int zadREVORDER01(G& g, char** f) {
   }
   if (open < kZdMinQty) return 0;
   if (read != nullptr ? read->done : zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
+  if (!zdCodeFits(g, f[1], "受注オーダNo")) return 0;
 
   int iodm = zdOdmFind(g, number);
   const bool duplicate = iodm >= 0 && g.odm[iodm].kind > 0;

@@ -78,6 +78,7 @@ int zadSHOPM01(G& g, char** f) {
            "ショップマスタファイル(%s:%d)のショップコード(%s)が重複しています\n", g.fpath.c_str(),
            g.lineno, code);
   }
+  const bool fits = zdCodeFits(g, code, "ショップコード");
   Shm shm;
   shm.clm = shop_calendar(g, f[3]);
   shm.cpm = shop_capacity(g, f[4]);
@@ -85,7 +86,7 @@ int zadSHOPM01(G& g, char** f) {
   int kind = 0;
   zdGetInt(g, f[2], &kind, 1, 3, -1, "ショップ区分");
   shm.kind = zdInt8(kind);
-  if (g.nerr > nerr0) return 0;  // rejected: its errors are reported
+  if (!fits || g.nerr > nerr0) return 0;  // rejected: its errors are reported
 
   if (int rc = chash3g_add(g.h_shm, code, 0, static_cast<uint32_t>(g.shm.n), &shm.code); rc != 0) {
     ZINERR(g, "zdatardsho 0060 (%s:%d) (%s)\n",

@@ -10,6 +10,7 @@ constexpr int kFields = 8;
 
 int zadSOSIKIM01(G& g, char** f) {
   const char* code = f[0];
+  if (!zdCodeFits(g, code, "組織コード")) return 0;
   if (int iorg = chash3g_find(g.h_org, code); iorg >= 0) {
     ZINERR(g, "zdatardsos 0010 (%s:%d) (%s)\n",
            "組織マスタファイル(%s:%d)の組織コード(%s)が重複しています\n", g.fpath.c_str(), g.lineno,

@@ -159,6 +159,7 @@ int zadYUSOM01(G& g, char** f) {
            "輸送マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が共に計画範囲外です\n",
            g.fpath.c_str(), g.lineno, f[8], f[9]);
       return 0;
+    case ZdPeriod::kUnreadable:  // a date given that is none: as wrong as a reversed period
     case ZdPeriod::kInverted:
       ZINERR(g, "zdatardyus 0040 (%s:%d) (%s) (%s)\n",
              "輸送マスタファイル(%s:%d)の有効開始日(%s)有効終了日(%s)が不正です\n", g.fpath.c_str(),

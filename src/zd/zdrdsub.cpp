@@ -74,11 +74,21 @@ int zdFileDay(G& g, const char* text, int* td, int deftd) {
   // then every text takes the lookup.
   int rc = 0;
   if (!DBGFLAG[101] && text != nullptr && plain_day(g, text, td, &rc)) return rc;
-  rc = zmd_str2td(g, text, td, deftd);
+  char digits[9];
+  switch (zdDateText(text, digits)) {
+    case ZdDateText::kEmpty:
+      return zmd_str2td(g, "", td, deftd);
+    case ZdDateText::kMalformed:
+      *td = deftd;
+      return -1;
+    case ZdDateText::kDigits:
+      break;
+  }
+  rc = zmd_str2td(g, digits, td, deftd);
   if (rc != -1) return rc;
   *td = deftd;
   int y = 0, m = 0, d = 0;
-  if (text == nullptr || zmd_scan_ymd(text, &y, &m, &d) < 3) return -1;
+  if (zmd_scan_ymd(digits, &y, &m, &d) < 3) return -1;
   if (m < 1 || m > 12 || d < 1 || d > 31) return -1;
   if (y < g.year0) {
     *td = -1;
@@ -92,8 +102,12 @@ int zdFileDay(G& g, const char* text, int* td, int deftd) {
 }
 
 ZdPeriod zdReadPeriod(G& g, const char* tbgn, const char* tend, int* bgn, int* end) {
-  if (zdFileDay(g, tbgn, bgn, 0) == -1) *bgn = 0;
-  if (zdFileDay(g, tend, end, g.endtd) == -1) *end = g.endtd;
+  // Both dates are read, so that a trace of the day lookups shows both.
+  const bool bgn_read = zdFileDay(g, tbgn, bgn, 0) != -1;
+  const bool end_read = zdFileDay(g, tend, end, g.endtd) != -1;
+  if (!bgn_read) *bgn = 0;
+  if (!end_read) *end = g.endtd;
+  if (!bgn_read || !end_read) return ZdPeriod::kUnreadable;
   if (*bgn < 0) *bgn = 0;
   if (*end > g.endtd) *end = g.endtd;
   if (*bgn > g.endtd || *end < 0) return ZdPeriod::kOutside;

@@ -9,24 +9,28 @@
 #include "zd/zdatard.h"
 #include "ze/zmrp.h"
 
-// Reads a "yyyymmdd" day. Returns 0 with *td inside the horizon (an empty text
-// gives deftd, itself 0 when deftd >= 0), -1 for an unreadable text (*td =
-// deftd), or -2 for a date outside the horizon (*td = -1 before it, g.endtd + 1
-// after it). A well-formed date whose year lies beyond the day table's years
-// counts as outside the horizon, not as unreadable, so an old period end never
-// turns into "till the end of the plan".
+// Reads a "yyyymmdd" day (eight digits, blanks around them aside: see
+// zdDateText). Returns 0 with *td inside the horizon (an empty text gives
+// deftd, itself 0 when deftd >= 0), -1 for an unreadable text (*td = deftd:
+// not eight digits, or no day of the calendar such as 20250230; an empty text
+// with a negative deftd), or -2 for a date outside the horizon (*td = -1
+// before it, g.endtd + 1 after it). A well-formed date whose year lies beyond
+// the day table's years counts as outside the horizon, not as unreadable, so
+// an old period end never turns into "till the end of the plan".
 int zdFileDay(G& g, const char* text, int* td, int deftd);
 
 // Where a validity period lies against the horizon.
 enum class ZdPeriod {
-  kInside,    // 0 <= bgn <= end <= g.endtd
-  kOutside,   // begins after the horizon or ends before it
-  kInverted,  // begins after it ends
+  kInside,      // 0 <= bgn <= end <= g.endtd
+  kOutside,     // begins after the horizon or ends before it
+  kInverted,    // begins after it ends
+  kUnreadable,  // a date is given but is not one (the reader reports the row)
 };
 
-// Reads the validity period of a row: an unreadable date takes its default
-// (0, g.endtd) silently, a start before the horizon becomes 0 and an end after
-// it g.endtd.
+// Reads the validity period of a row: an empty date takes its default (0,
+// g.endtd), a start before the horizon becomes 0 and an end after it g.endtd.
+// A date given that cannot be read makes the period kUnreadable: never valid
+// over the whole horizon in its place.
 ZdPeriod zdReadPeriod(G& g, const char* tbgn, const char* tend, int* bgn, int* end);
 
 // day + days, kept within 0..g.endtd (days may be any value a parser left).

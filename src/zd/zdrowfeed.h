@@ -59,6 +59,8 @@ class ZdRowFeed {
   ZdRowFeed& operator=(const ZdRowFeed&) = delete;
 
   bool ok() const { return lines_.ok(); }
+  // The path names something that cannot be read (see ZdLines).
+  bool unreadable() const { return lines_.unreadable(); }
   bool reads_ahead() const { return reader_.joinable(); }
   // The next row in file order, valid until the next call; null at the end.
   const ZdRow* next();

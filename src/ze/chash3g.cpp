@@ -143,10 +143,10 @@ void set_bucket_count(Chash3g& h, uint32_t nbucket) {
 uint32_t hash_key(const char* key, int keylen, int* len) {
   if (keylen <= 0) {
     const size_t n = std::strlen(key);
-    keylen = n >= 255 ? 256 : static_cast<int>(n) + 1;
+    keylen = n >= kHashMaxKey ? kHashMaxKey + 1 : static_cast<int>(n) + 1;
   }
   *len = keylen;
-  return keylen > 255 ? 0 : hash_bytes(key, static_cast<size_t>(keylen));
+  return keylen > kHashMaxKey ? 0 : hash_bytes(key, static_cast<size_t>(keylen));
 }
 
 // The hash and bucket of the spot's key in h as it is now: the spot's own
@@ -317,7 +317,7 @@ Chash3gSpot chash3g_spot(const Chash3g& h, const char* key, int keylen) {
   s.len = len;
   s.nbucket = h.nbucket;
   s.bucket = bucket_of(h, s.hash);
-  if (len <= 255) __builtin_prefetch(&h.buckets[s.bucket]);
+  if (len <= kHashMaxKey) __builtin_prefetch(&h.buckets[s.bucket]);
   return s;
 }
 
@@ -326,7 +326,7 @@ long long chash3g_lookup_at(const Chash3g& h, const Chash3gSpot& s) {
   int len = 0;
   uint32_t hash = 0;
   const uint32_t k = spot_bucket(h, s, &len, &hash);
-  if (len > 255) return kHashClosed;
+  if (len > kHashMaxKey) return kHashClosed;
   const Chash3gEntry* e = find_entry(h, k, hash, s.key, len);
   return e != nullptr ? static_cast<long long>(e->value) : kHashAbsent;
 }
@@ -342,7 +342,7 @@ int chash3g_add_at(Chash3g& h, const Chash3gSpot& s, uint32_t value, const char*
   int len = 0;
   uint32_t hash = 0;
   const uint32_t k = spot_bucket(h, s, &len, &hash);
-  if (len > 255) return kHashClosed;
+  if (len > kHashMaxKey) return kHashClosed;
   if (find_entry(h, k, hash, s.key, len) != nullptr) return kHashKeyPresent;
   // One byte more than the key, so a key given with an explicit length still
   // reads as a terminated text.

@@ -16,6 +16,10 @@
 
 #include <cstdint>
 
+// The longest key in bytes, the terminating NUL of a code included: a code
+// text has at most kHashMaxKey - 1 bytes.
+inline constexpr int kHashMaxKey = 255;
+
 inline constexpr int kHashAbsent = -1;      // lookup: the key is not stored
 inline constexpr int kHashKeyPresent = -2;  // add: the key is already stored
 inline constexpr int kHashClosed = -3;      // index closed, or bad argument (key too long)

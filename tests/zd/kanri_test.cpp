@@ -1,7 +1,9 @@
 // Control file: keys in both spellings, defaults, ranges, the key-value
 // splitter, the derived horizon, the echo and the output file check.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "testutil.h"
@@ -168,6 +170,54 @@ TEST_F(Kanri, PathFromTheCommandLine) {
   g.fpath = "cfg/K2.TXT";
   ASSERT_EQ(zrdKANRI01(g, "KANRI.TXT"), 0);
   EXPECT_EQ(g.sys.pastdays, 10);
+}
+
+TEST_F(Kanri, NamedFileThatCannotBeReadIsReportedAndTheDefaultsStand) {
+  write_file("KANRI.TXT", "!V01\nPASTDAYS=10\n");  // not the one named
+  g.fpath = "cfg/MISSING.TXT";
+  ASSERT_EQ(zrdKANRI01(g, "KANRI.TXT"), 0);
+  EXPECT_EQ(g.sys.pastdays, 40);
+  EXPECT_EQ(g.nerr, 1);
+  EXPECT_EQ(err(),
+            "zdatardkan 0030 (cfg/MISSING.TXT)\r\n"
+            "コントロールファイル(cfg/MISSING.TXT)が読めないため、既定値で処理を続けます\r\n");
+}
+
+// KANRI.TXT of the working folder that is a folder or a FIFO: reported, never
+// waited on, and the defaults stand; the log's copy of it is left out.
+TEST_F(Kanri, ControlFileThatIsNoFile) {
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "folder");
+    std::filesystem::remove_all("KANRI.TXT");
+    zvrn_clear_errfile();
+    g.nerr = 0;
+    g.fpath.clear();
+    if (fifo) {
+      ASSERT_EQ(::mkfifo("KANRI.TXT", 0644), 0);
+    } else {
+      std::filesystem::create_directory("KANRI.TXT");
+    }
+    ASSERT_EQ(zrdKANRI01(g, "KANRI.TXT"), 0);
+    EXPECT_EQ(g.sys.pastdays, 40);
+    EXPECT_EQ(g.nerr, 1);
+    EXPECT_EQ(err(),
+              "zdatardkan 0030 (./KANRI.TXT)\r\n"
+              "コントロールファイル(./KANRI.TXT)が読めないため、既定値で処理を続けます\r\n");
+    const size_t logged = read_file(kLogName).size();
+    zdEchoKanri("KANRI.TXT", "KANRI.TXT");
+    EXPECT_EQ(read_file(kLogName).size(), logged);
+  }
+}
+
+TEST_F(Kanri, LinesEndingInCrAlone) {
+  write_file("KANRI.TXT", "!V01\rINDIR=in\rPASTDAYS=30\r\nFUTUREDAYS=100\rDELIMITER=|\r");
+  ASSERT_EQ(zrdKANRI01(g, "KANRI.TXT"), 0);
+  EXPECT_STREQ(g.sys.indir, "in");
+  EXPECT_EQ(g.sys.pastdays, 30);
+  EXPECT_EQ(g.sys.futuredays, 100);
+  EXPECT_EQ(g.delim, '|');
+  EXPECT_EQ(g.nerr, 0);
+  EXPECT_EQ(zvrn_chkcount(), 0);
 }
 
 TEST_F(Kanri, EchoCopiesTheFileToTheLog) {

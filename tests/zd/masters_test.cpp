@@ -123,17 +123,29 @@ TEST_F(Masters, NoCalendarFile) {
 TEST_F(Masters, CalendarRows) {
   // 2024-12-07 is day 0, 2025-01-06 day 30.
   file("CALEND.TXT",
-       ",0,20250106,,,\n"    // the default calendar: day 30 off
-       "K,0,20241207,,,\n"   // a new calendar: day 0 off
-       "K,0,20241208,,,\n"   // day 1 off ...
-       "K,1,20241208,,,\n"   // ... and on again: later rows win
-       "K,,20241209,,,\n"    // empty flag: a holiday
-       "K,0,20300101,,,\n"   // after the plan: nothing
-       "L,0,,,,\n"           // no date: nothing, not even the calendar
-       "K,0,2025010,,,\n");  // a date that cannot be read: nothing
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(g.nerr, 0);
-  EXPECT_EQ(err(), "");
+       ",0,20250106,,,\n"     // the default calendar: day 30 off
+       "K,0,20241207,,,\n"    // a new calendar: day 0 off
+       "K,0,20241208,,,\n"    // day 1 off ...
+       "K,1,20241208,,,\n"    // ... and on again: later rows win
+       "K,,20241209,,,\n"     // empty flag: a holiday
+       "K,0,20300101,,,\n"    // after the plan: nothing
+       "L,0,,,,\n"            // no date: reported, not even the calendar
+       "K,0,2025010,,,\n"     // a date that is not eight digits: reported
+       "K,0,202412091,,,\n"   // nor is this one (not 2024-12-09)
+       "M,0,20250230,,,\n"    // no day of the calendar: reported, no calendar M
+       "K,0,19991231,,,\n");  // before the plan: nothing
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(g.nerr, 4);
+  EXPECT_EQ(err(),
+            "zdatardcal 0030 (in/CALEND.TXT:8) ()\r\n"
+            "カレンダマスタファイル(in/CALEND.TXT:8)の日付()が不正です\r\n"
+            "zdatardcal 0030 (in/CALEND.TXT:9) (2025010)\r\n"
+            "カレンダマスタファイル(in/CALEND.TXT:9)の日付(2025010)が不正です\r\n"
+            "zdatardcal 0030 (in/CALEND.TXT:10) (202412091)\r\n"
+            "カレンダマスタファイル(in/CALEND.TXT:10)の日付(202412091)が不正です\r\n"
+            "zdatardcal 0030 (in/CALEND.TXT:11) (20250230)\r\n"
+            "カレンダマスタファイル(in/CALEND.TXT:11)の日付(20250230)が不正です\r\n");
+  EXPECT_EQ(chash3g_find(g.h_clm, "M"), -1);
   ASSERT_EQ(g.clm.n, 3);  // !REKIJITU, the default, K
   EXPECT_EQ(g.defclm, 1);
   EXPECT_EQ(g.clm[1].day[30], 0);
@@ -183,8 +195,11 @@ TEST_F(Masters, CapacityPeriods) {
        "C1,100,,20241117,20250110,,,\n"  // starts 20 days before the plan
        "C2,1,1,20300101,20300201,,,\n"   // after the plan: a warning
        "C1,1,1,20250110,20250105,,,\n"   // start after end: an error
-       "C1,1,1,xx,20991231,,,\n"         // unreadable start: day 0; end clamped
-       "C3,-5,,,,,,\n");                 // negative capacity: reported, kept
+       "C1,1,1,20241101,20991231,,,\n"   // both ends clamped to the plan
+       "C3,-5,,,,,,\n"                   // negative capacity: reported, kept
+       "C1,1,1,xx,20250110,,,\n"         // unreadable start: an error, never day 0
+       "C1,1,1,20250110,2025011,,,\n"    // unreadable end: never the end of the plan
+       "C1,1,1,,19991231,,,\n");         // an end before the plan: a warning
   EXPECT_EQ(run(), 1);
   ASSERT_EQ(g.cpm.n, 3);
   EXPECT_STREQ(g.cpm[1].code, "C2");
@@ -204,9 +219,12 @@ TEST_F(Masters, CapacityPeriods) {
   EXPECT_DOUBLE_EQ(g.cap[0].overtime, 60);
   EXPECT_EQ(g.cap[0].next, -1);
   EXPECT_DOUBLE_EQ(g.cap[3].regular, -5);
-  EXPECT_EQ(g.nerr, 2);  // the inverted period and the negative capacity
+  EXPECT_EQ(g.nerr, 4);  // the inverted period, the negative capacity, the unreadable dates
   EXPECT_TRUE(reported("zdatardcap 0030 (in/CAPACITY.TXT:4) (20300101) (20300201) \r\n"));
   EXPECT_TRUE(reported("zdatardcap 0020 (in/CAPACITY.TXT:5) (20250110) (20250105)\r\n"));
+  EXPECT_TRUE(reported("zdatardcap 0020 (in/CAPACITY.TXT:8) (xx) (20250110)\r\n"));
+  EXPECT_TRUE(reported("zdatardcap 0020 (in/CAPACITY.TXT:9) (20250110) (2025011)\r\n"));
+  EXPECT_TRUE(reported("zdatardcap 0030 (in/CAPACITY.TXT:10) () (19991231) \r\n"));
 }
 
 TEST_F(Masters, Shops) {

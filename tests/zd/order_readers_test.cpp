@@ -299,7 +299,7 @@ struct OpoCase {
   const char* fwdday;
   const char* fday;
   const char* sday;
-  const char* report;  // "" when the row is rejected silently
+  const char* report;  // the coded line of the rejection
 };
 
 const OpoCase kOpoCases[] = {
@@ -314,8 +314,16 @@ const OpoCase kOpoCases[] = {
      "zdatardope 0060 (in/T.TXT:2) (20250120) (20250121)\r\n"},
     {"pull-forward after the earliest start", "20250113", "20250114", "", "",
      "zdatardope 0070 (in/T.TXT:2) (20250113) (20250114)\r\n"},
-    {"unreadable start", "", "", "", "2025x", ""},
-    {"unreadable pull-forward day", "", "x", "", "", ""},
+    {"planned start before the horizon", "", "", "", "20241201",
+     "zdatardope 0080 (in/T.TXT:2) (20241201)\r\n"},
+    {"unreadable start", "", "", "", "2025x", "zdatardope 0080 (in/T.TXT:2) (2025x)\r\n"},
+    {"planned start of seven digits", "", "", "", "2025011",
+     "zdatardope 0080 (in/T.TXT:2) (2025011)\r\n"},
+    {"pull-forward day before the horizon", "", "20241130", "", "",
+     "zdatardope 0090 (in/T.TXT:2) (20241130)\r\n"},
+    {"unreadable pull-forward day", "", "x", "", "", "zdatardope 0090 (in/T.TXT:2) (x)\r\n"},
+    {"pull-forward day of nine digits", "", "202501101", "", "",
+     "zdatardope 0090 (in/T.TXT:2) (202501101)\r\n"},
 };
 
 TEST_F(Orders, OpenOrderDayChecks) {
@@ -332,15 +340,23 @@ TEST_F(Orders, OpenOrderDayChecks) {
                    {11, k.fday},
                    {13, k.sday}}),
               0);
-    if (k.report[0] != '\0') {
-      EXPECT_TRUE(reported(k.report));
-      EXPECT_EQ(g.nerr - nerr, 1);
-    } else {
-      EXPECT_EQ(g.nerr, nerr) << err();
-    }
+    EXPECT_TRUE(reported(k.report)) << err();
+    EXPECT_EQ(g.nerr - nerr, 1);
   }
   EXPECT_EQ(g.opo.n, 0);
   EXPECT_EQ(g.odm.n, 1);
+}
+
+TEST_F(Orders, OpenOrderPlannedDaysOutsideTheHorizonAreNamed) {
+  EXPECT_EQ(ope({{2, "O1"}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250120"}, {13, "20241206"}}), 0);
+  EXPECT_EQ(ope({{2, "O2"}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250120"}, {10, "2025012"}}), 0);
+  EXPECT_EQ(g.nerr, 2);
+  EXPECT_EQ(err(),
+            "zdatardope 0080 (in/T.TXT:2) (20241206)\r\n"
+            "製造オーダ情報ファイル(in/T.TXT:2)の着手予定日(20241206)が期間外です\r\n"
+            "zdatardope 0090 (in/T.TXT:2) (2025012)\r\n"
+            "製造オーダ情報ファイル(in/T.TXT:2)の前倒し可能日(2025012)が期間外です\r\n");
+  EXPECT_EQ(g.opo.n, 0);
 }
 
 TEST_F(Orders, ScheduledMovesChainAtUseShopAndSupplyMaster) {
@@ -449,6 +465,82 @@ TEST_F(Orders, StockRowsSkippedOrRejected) {
   EXPECT_TRUE(reported("zdatardonh 0030 (in/T.TXT:2) (B)+ (W)\r\n"));
   EXPECT_EQ(g.nerr, 3);
   EXPECT_EQ(g.onh.n, 0);
+}
+
+// A date column is read as eight digits and nothing else: a text that a scan
+// would read as another day is reported through the column's own message and
+// its row rejected; blanks around the digits are no fault.
+TEST_F(Orders, DatesAreEightDigits) {
+  struct DateColumn {
+    const char* name;
+    int (*record)(G&, char**);
+    int nfields;
+    const char* row;   // {N} an order number of its own, {D} the date
+    const char* code;  // the column's message
+  };
+  const DateColumn columns[] = {
+      {"customer order due", zadREVORDER01, 14, "|{N}|A||F|1||{D}", "zdatardrev 0050"},
+      {"forecast due", zadMPSPLAN01, 14, "|{N}|A||F|1||{D}", "zdatardmps 0050"},
+      {"open order due", zadOPENODER01, 18, "|{N}|A||F|1||{D}", "zdatardope 0040"},
+      {"open order earliest start", zadOPENODER01, 18, "|{N}|A||F|1||20250120|{D}",
+       "zdatardope 0050"},
+      {"open order pull-forward day", zadOPENODER01, 18, "|{N}|A||F|1||20250120||{D}",
+       "zdatardope 0090"},
+      {"open order finish", zadOPENODER01, 18, "|{N}|A||F|1||20250120|||{D}", "zdatardope 0060"},
+      {"open order planned start", zadOPENODER01, 18, "|{N}|A||F|1||20250120|||||{D}",
+       "zdatardope 0080"},
+      {"move receipt", zadFTORDER01, 15, "|{N}|A||W|F|1||{D}", "zdatardfto 0100"},
+      {"move ship day", zadFTORDER01, 15, "|{N}|A||W|F|1||20250114|{D}", "zdatardfto 0110"},
+      {"move expiry", zadFTORDER01, 15, "|{N}|A||W|F|1||20250114||{D}", "zdatardfto 0120"},
+      {"stock expiry", zadONH01, 10, "|A||W|{D}|1", "zdatardonh 0040"},
+  };
+  int number = 0;
+  for (const DateColumn& c : columns) {
+    for (const char* text : {"2025012", "202501271", "2025-01-2", "20250230", " 20250113 "}) {
+      std::string row = c.row;
+      if (const size_t at = row.find("{N}"); at != std::string::npos) {
+        row.replace(at, 3, std::string("N").append(std::to_string(++number)));
+      }
+      row.replace(row.find("{D}"), 3, text);
+      SCOPED_TRACE(std::string(c.name) + ": " + row);
+      const int nerr = g.nerr;
+      zvrn_clear_errfile();
+      Row r(c.nfields, row);
+      const int rc = c.record(g, r.f());
+      if (text[0] == ' ') {
+        EXPECT_EQ(g.nerr, nerr) << err();
+        EXPECT_EQ(err(), "");
+      } else {
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(g.nerr, nerr + 1);
+        EXPECT_EQ(err().rfind(std::string(c.code) + " (in/T.TXT:2) (" + text + ")", 0), 0u)
+            << err();
+      }
+    }
+  }
+  // Only the rows with readable dates were taken.
+  EXPECT_EQ(g.rod.n + g.pln.n + g.opo.n + g.fto.n + g.onh.n, 11);
+}
+
+TEST_F(Orders, MoveExpiryThatIsNoDate) {
+  EXPECT_EQ(fto({{2, "T1"}, {3, "A"}, {5, "W"}, {6, "F"}, {7, "1"}, {9, "20250110"}, {11, "x"}}),
+            0);
+  EXPECT_EQ(err(),
+            "zdatardfto 0120 (in/T.TXT:2) (x)\r\n"
+            "入出庫予定ファイル(in/T.TXT:2)の使用期限(x)が不正です\r\n");
+  EXPECT_EQ(g.fto.n, 0);
+}
+
+// One order number too long for the index costs its row, not the run.
+TEST_F(Orders, TooLongOrderNumberRejectsOnlyItsRow) {
+  const std::string number(kZdMaxCode + 1, 'R');
+  EXPECT_EQ(rev({{2, number.c_str()}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250110"}}), 0);
+  EXPECT_EQ(rev({{2, "R2"}, {3, "A"}, {5, "F"}, {6, "1"}, {8, "20250110"}}), 0);
+  EXPECT_EQ(g.rod.n, 1);
+  EXPECT_EQ(g.nerr, 1);
+  EXPECT_EQ(err(), "zdatard 0170 (in/T.TXT:2) 受注オーダNo(" + number +
+                       ") (254)\r\nファイル(in/T.TXT:2)の受注オーダNo(" + number +
+                       ")が長すぎます(254バイトまで)\r\n");
 }
 
 }  // namespace
