@@ -10,6 +10,7 @@
 //                        run to run (timing lines, banner, memory report)
 //     log-contains.txt   lines that must appear in that filtered log, in order
 //     phases.txt         the phase names of the timing lines on the console, in order
+//     console-contains.txt  lines that must appear on the console, in order
 //   everything else  copied into a fresh working folder, where the program runs.
 // The example worlds in examples/ are run the same way when they hold an
 // expected/ folder. Every case runs a second time on the plain path
@@ -233,6 +234,17 @@ TEST_P(Golden, MatchesExpected) {
         if (w.empty()) continue;
         size_t at = log.find(w, pos);
         EXPECT_NE(at, std::string::npos) << c.name << ": log lacks (in order): " << w;
+        if (at != std::string::npos) pos = at + w.size();
+      }
+      continue;
+    } else if (name == "console-contains.txt") {
+      const std::string console = filtered_console(slurp(work / "stdout.txt"));
+      size_t pos = 0;
+      for (const std::string& want : lines_of(slurp(e.path()))) {
+        const std::string w = trim_eol(want);
+        if (w.empty()) continue;
+        const size_t at = console.find(w, pos);
+        EXPECT_NE(at, std::string::npos) << c.name << ": the console lacks (in order): " << w;
         if (at != std::string::npos) pos = at + w.size();
       }
       continue;

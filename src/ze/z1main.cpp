@@ -5,6 +5,8 @@
 // their fixed order with a timing line after each, stops at the first phase
 // whose result is negative, always performs the shut-down steps, and returns
 // the run's return code as the exit status.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -111,61 +113,70 @@ void set_yobi0(G& g) {
   g.yobi0 = zmd_yobi(g.year0 + y, m, d);
 }
 
+// The phase that stopped the run, for the console summary.
+const char* stopped_in = nullptr;
+
+// The phase's failure: remembered, and handed on.
+int stop_in(const char* phase, int rc) {
+  stopped_in = phase;
+  return rc;
+}
+
 // The phases of a run, in order; returns the run's return code.
 int run_phases(int argc, char** argv, G& g) {
   int rc = zmrpinit(g);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zmrpinit", rc);
   rc = zmrpargs(argc, argv, g);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zmrpargs", rc);
   zmrptime("zmrpargs", rc);
   zmrphead(argc, argv, mark_time);
 
   rc = zdatard(g);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zdatard", rc);
   if (g.year0 < 2000) CHK(1, 2000, 2000, g.year0);
   zmrptime("zdatard", rc);
   // Storage for the first part of the network, made ready while the items are marked.
   zgmake_prepare(g, 0.5);
   set_yobi0(g);
-  if (int k = zmd_kimatu(g); k < 0) return k;
+  if (int k = zmd_kimatu(g); k < 0) return stop_in("zmd_kimatu", k);
   // What no order reaches (the chains the marks walk are not the ones sorted
   // next), then the start of the network, made while the chains are put in
   // date order and the tables checked.
-  if (int mrk = zfMarkUnreached(g); mrk < 0) return mrk;
+  if (int mrk = zfMarkUnreached(g); mrk < 0) return stop_in("zfMarkUnreached", mrk);
   zgmake_prepare(g, 1.0);  // the rest, now that the unreached items are known
   zgmake_start(g);
-  if (int srt = zSortTables(g); srt < 0) return srt;
+  if (int srt = zSortTables(g); srt < 0) return stop_in("zSortTables", srt);
 
   rc = zdchktbl(g);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zdchktbl", rc);
   if (DBGFLAG[1]) zdump_tables(g);
   zmrptime("zdchktbl", rc);
 
   zfPrepareTransportRoutes(g);  // ready by the transport steps of the execution
   rc = zgmake(g);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zgmake", rc);
   zmrptime("zgmake", rc);
   if (DBGFLAG[99]) return rc;  // a run that only builds and traces the network
 
   rc = zfukaini(g);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zfukaini", rc);
   zmrptime("zfukaini", rc);
 
   rc = zgexec_regen(g, 0, 9999);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zgexec_regen", rc);
   zmrptime("zgexec_regen", rc);
 
   rc = zdchkrec(g);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zdchkrec", rc);
   if (DBGFLAG[2]) zdump_plan_records(g);
   zmrptime("zdchkrec", rc);
 
   rc = zfPEGGING01(g);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zfPEGGING01", rc);
   zmrptime("zfPEGGING01", rc);
 
   rc = zdataout(g);
-  if (rc < 0) return rc;
+  if (rc < 0) return stop_in("zdataout", rc);
   zmrptime("zdataout", rc);
   return rc;
 }
@@ -201,6 +212,52 @@ int run_phases_in_memory(int argc, char** argv, G& g) {
   }
 }
 
+// What the run leaves, for the console: where the result files are, what
+// they hold, how many input errors and consistency reports there were.
+struct RunSummary {
+  int plans = 0, moves = 0, pegs = 0, errors = 0, checks = 0;
+  bool messages = false;  // the error file holds any line
+  std::string where;
+};
+
+RunSummary summarize(const G& g) {
+  RunSummary r;
+  for (int i = 0; i < g.frp2.n; ++i) r.plans += g.frp2[i].outline > 0;
+  for (int i = 0; i < g.drp2.n; ++i) r.moves += g.drp2[i].outline > 0;
+  r.pegs = zmrp_s().peg.n;
+  r.errors = g.nerr;
+  r.checks = zvrn_chkcount();
+  struct stat st;
+  r.messages = stat(kErrName, &st) == 0 && st.st_size > 0;
+  r.where = zdPath(g.sys.outdir, "");
+  return r;
+}
+
+// "1 pegs" reads wrong: the count with its noun.
+std::string counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// One or two plain lines after the last phase line.
+void print_summary(const RunSummary& r, int rc) {
+  const char* see = r.messages ? "; see ZMRPERR.TXT" : "";
+  if (stopped_in != nullptr) {
+    std::printf("zmrp: the run stopped in %s with rc(%d); no result was written%s\n", stopped_in,
+                rc, see);
+  } else if (rc < 0) {
+    std::printf("zmrp: the run stopped with rc(%d); no result was written%s\n", rc, see);
+  } else {
+    std::printf("zmrp: %s, %s, %s written to %sPLANODER.TXT, PLANFTOD.TXT, PEGGING.TXT\n",
+                counted(r.plans, "production plan", "production plans").c_str(),
+                counted(r.moves, "planned move", "planned moves").c_str(),
+                counted(r.pegs, "peg", "pegs").c_str(), r.where.c_str());
+    std::printf("zmrp: %s, %s%s%s\n", counted(r.errors, "input error", "input errors").c_str(),
+                counted(r.checks, "consistency report", "consistency reports").c_str(), see,
+                r.checks > 0 ? "; consistency reports in ZMRPDBG.TXT" : "");
+  }
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,7 +272,9 @@ int main(int argc, char** argv) {
   g->msg2 = 1;
   zvrn_readflags(kFlagName);
   const int rc = run_phases_in_memory(argc, argv, *g);
+  const RunSummary summary = summarize(*g);
   shut_down(*g, rc);
+  print_summary(summary, rc);
   g.reset();
   return rc;
 }
