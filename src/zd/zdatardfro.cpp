@@ -8,7 +8,6 @@
 // All periods of a supply master, and the first periods of the supply masters
 // of one use-shop info, must agree in their five allocation kinds.
 #include <cstdint>
-#include <new>
 
 #include "zd/zdatard.h"
 #include "zd/zdrdfiles.h"

@@ -11,10 +11,14 @@ constexpr int kFirstSlots = 256;
 int slot_of(const Vrnvect<PairSlot>& slot, int a, int b) {
   const uint64_t key =
       (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+  // Two multiplications mix both halves into the top bits: pairs whose two
+  // values grow together (a use-shop info and the supply-shop info made with
+  // it) spread as well as one value counting up.
+  uint64_t h = key * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull;
   const int bits = __builtin_ctz(static_cast<unsigned>(slot.n));
   const uint32_t mask = static_cast<uint32_t>(slot.n - 1);
-  for (uint32_t s = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));;
-       s = (s + 1) & mask) {
+  for (uint32_t s = static_cast<uint32_t>(h >> (64 - bits));; s = (s + 1) & mask) {
     const PairSlot& p = slot.v[s];
     if (p.row < 0 || (p.a == a && p.b == b)) return static_cast<int>(s);
   }
