@@ -28,6 +28,7 @@
 #include "ze/zbunkatu.h"
 #include "ze/zcalend.h"
 #include "ze/zf1sub.h"
+#include "ze/zinfoidx.h"
 #include "ze/zpolicy.h"
 
 namespace {
@@ -48,8 +49,8 @@ const ZdReader kReaders[] = {
     {"CALEND.TXT", zrdCALEND01},
     {"CAPACITY.TXT", zrdCAPACITY01},
     {"SHOPM.TXT", zrdSHOPM01},
-    {"FRSHOP.TXT", zrdFRSHOP01, [](G& g) { zdMakeSupplyShopRuns(g); }},
-    {"FROMTOM.TXT", zrdFROMTOM01, [](G& g) { zdMakeUseShopRuns(g); }},
+    {"FRSHOP.TXT", zrdFRSHOP01, zdIndexSupplyShopInfos},
+    {"FROMTOM.TXT", zrdFROMTOM01, zdIndexUseShopInfos},
     {"BOM.TXT", zrdBOM01},
     {"ONH.TXT", zrdONH01},
     {"SAFETY.TXT", zrdSAFETY01},
@@ -174,10 +175,6 @@ int zdatard(G& g) {
   if (failure < 0) return failure;
   rc = zmd_calinit(g);
   if (rc < 0) return rc;
-  // The shop runs serve this phase's lookups only: the chains are sorted after it.
-  struct DropRuns {
-    ~DropRuns() { zdDropShopRuns(); }
-  } drop_runs;
   // The item lists started after USEUPBOM.TXT are made by the end of the
   // phase, whatever ends it: no helper outlives the tables it reads.
   struct MarkingMade {
@@ -568,93 +565,12 @@ int walk_chain(const Vrnvect<T>& t, int head, Next next, Match match) {
   return -1;
 }
 
-// Where each item's supply-shop or use-shop infos lie along its chain: the
-// (shop, info) pairs of the chain in chain order, item after item. The runs
-// are made once the file that makes the infos is read (no later file adds
-// any or relinks a chain), so that a row's lookup scans a few pairs of a small
-// array instead of walking the records of the chain. An item whose chain is
-// broken (a link out of the table, or a chain running into itself) keeps no
-// run: its lookups walk the chain, and report, as without runs.
-class ShopRuns {
- public:
-  // Lists the runs of table t; without memory for them there are none, and
-  // the lookups walk the chains.
-  template <class T>
-  void make(const G& g, const Vrnvect<T>& t, int32_t Itm::*top) {
-    clear();
-    try {
-      list(g, t, top);
-    } catch (const std::bad_alloc&) {
-      clear();
-    }
-  }
-  void clear() {
-    owner_ = nullptr;
-    begin_.clear();
-    broken_.clear();
-    pairs_.clear();
-  }
-  // Whether the runs answer for item (a valid index) of g's table of rows.
-  bool answers(const G& g, int rows, int item) const {
-    return owner_ == &g && rows_ == rows && items_ == g.itm.n && broken_[item] == 0;
-  }
-  // The first info of item at shop, or -1.
-  int find(int item, int shop) const {
-    for (int32_t k = begin_[item]; k < begin_[item + 1]; ++k) {
-      if (pairs_[k].shop == shop) return pairs_[k].info;
-    }
-    return -1;
-  }
-  const void* run_of(int item) const { return pairs_.data() + begin_[item]; }
-
- private:
-  template <class T>
-  void list(const G& g, const Vrnvect<T>& t, int32_t Itm::*top) {
-    begin_.reserve(static_cast<size_t>(g.itm.n) + 1);
-    broken_.assign(static_cast<size_t>(g.itm.n), 0);
-    pairs_.reserve(static_cast<size_t>(t.n));
-    for (int item = 0; item < g.itm.n; ++item) {
-      begin_.push_back(static_cast<int32_t>(pairs_.size()));
-      const size_t first = pairs_.size();
-      int steps = 0;
-      int i = g.itm[item].*top;
-      for (; i != -1 && t.valid(i) && ++steps <= t.n; i = t[i].nextitm) {
-        pairs_.push_back(Pair{t[i].shm, i});
-      }
-      if (i != -1) {  // broken: an empty run, and the lookups walk
-        pairs_.resize(first);
-        broken_[item] = 1;
-      }
-    }
-    begin_.push_back(static_cast<int32_t>(pairs_.size()));
-    owner_ = &g;
-    rows_ = t.n;
-    items_ = g.itm.n;
-  }
-
-  struct Pair {
-    int32_t shop;
-    int32_t info;
-  };
-
-  const G* owner_ = nullptr;
-  int rows_ = -1;
-  int items_ = -1;
-  std::vector<int32_t> begin_;   // each item's first pair, and the end after the last item
-  std::vector<uint8_t> broken_;  // the item's chain is broken
-  std::vector<Pair> pairs_;
-};
-
-ShopRuns fsh_runs;  // the supply-shop infos, once FRSHOP.TXT is read
-ShopRuns tsh_runs;  // the use-shop infos, once FROMTOM.TXT is read
-
 // The first info of table t along item's chain (from Itm::*top) at shop: from
-// the runs when they answer, else by the walk.
+// the index when it answers, else by the walk.
 template <class T>
-int find_info(const G& g, const ShopRuns& runs, const Vrnvect<T>& t, int32_t Itm::*top, int item,
-              int shop) {
+int find_info(const G& g, int indexed, const Vrnvect<T>& t, int32_t Itm::*top, int item, int shop) {
   if (!CHK_RANGE(0, 0, item, g.itm.n) || !CHK_RANGE(0, 0, shop, g.shm.n)) return -1;
-  if (runs.answers(g, t.n, item)) return runs.find(item, shop);
+  if (indexed != kPairWalk) return indexed;
   return walk_chain(
       t, g.itm[item].*top, [](const T& r) { return r.nextitm; },
       [shop](const T& r) { return r.shm == shop; });
@@ -662,20 +578,19 @@ int find_info(const G& g, const ShopRuns& runs, const Vrnvect<T>& t, int32_t Itm
 
 }  // namespace
 
-void zdMakeSupplyShopRuns(const G& g) { fsh_runs.make(g, g.fsh, &Itm::topfsh); }
-void zdMakeUseShopRuns(const G& g) { tsh_runs.make(g, g.tsh, &Itm::toptsh); }
+void zdIndexSupplyShopInfos(G& g) { zixBuildFsh(g); }
 
-void zdDropShopRuns() {
-  fsh_runs.clear();
-  tsh_runs.clear();
+void zdIndexUseShopInfos(G& g) {
+  zixBuildTsh(g);
+  zixBuildDlm(g);
 }
 
 int zdFindFsh(const G& g, int item, int shop) {
-  return find_info(g, fsh_runs, g.fsh, &Itm::topfsh, item, shop);
+  return find_info(g, zixFsh(g, item, shop), g.fsh, &Itm::topfsh, item, shop);
 }
 
 int zdFindTsh(const G& g, int item, int shop) {
-  return find_info(g, tsh_runs, g.tsh, &Itm::toptsh, item, shop);
+  return find_info(g, zixTsh(g, item, shop), g.tsh, &Itm::toptsh, item, shop);
 }
 
 void zdUseOrSupplyInfoKeys(const G& g, const char* item, const char* shop, ZdRowKeys* k) {
@@ -718,8 +633,6 @@ int zdGetTsh(G& g, int item, int shop, const char* caption, int report) {
 
 void zdFetchShopInfos(const G& g, int item) {
   if (!g.itm.valid(item)) return;
-  if (fsh_runs.answers(g, g.fsh.n, item)) __builtin_prefetch(fsh_runs.run_of(item));
-  if (tsh_runs.answers(g, g.tsh.n, item)) __builtin_prefetch(tsh_runs.run_of(item));
   const Itm& it = g.itm[item];
   if (g.fsh.valid(it.topfsh)) __builtin_prefetch(&g.fsh[it.topfsh]);
   if (g.tsh.valid(it.toptsh)) __builtin_prefetch(&g.tsh[it.toptsh]);
@@ -739,12 +652,14 @@ void zdFetchMastersAhead(const G& g) {
 int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report) {
   if (!CHK_RANGE(0, 0, fsh, g.fsh.n) || !CHK_RANGE(0, 0, tsh, g.tsh.n)) return -1;
   // A pair of infos has one supply master at most, linked into the chains of
-  // both at once; it is looked for along the use-shop info's chain, which
-  // holds the item's few suppliers of that shop, while a supply shop may ship
-  // the item to hundreds of shops.
-  int idlm = walk_chain(
-      g.dlm, g.tsh[tsh].topdlm, [](const Dlm& r) { return r.nexttsh; },
-      [fsh](const Dlm& r) { return r.fsh == fsh; });
+  // both at once; without the index it is looked for along the use-shop
+  // info's chain.
+  int idlm = zixDlm(g, fsh, tsh);
+  if (idlm == kPairWalk) {
+    idlm = walk_chain(
+        g.dlm, g.tsh[tsh].topdlm, [](const Dlm& r) { return r.nexttsh; },
+        [fsh](const Dlm& r) { return r.fsh == fsh; });
+  }
   if (idlm < 0 && report) {
     const Fsh& f = g.fsh[fsh];
     const Tsh& t = g.tsh[tsh];

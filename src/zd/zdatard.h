@@ -282,14 +282,13 @@ void zdUseOrSupplyInfoKeys(const G& g, const char* item, const char* shop, ZdRow
 // item's use-shop and supply-shop infos at them:
 void zdMoveInfoKeys(const G& g, const char* item, const char* ushop, const char* sshop,
                     ZdRowKeys* k);
-// Once FRSHOP.TXT is read, the supply-shop infos of every item are listed as
-// (shop, info) runs, and once FROMTOM.TXT is read the use-shop infos, which
-// the lookups above then scan instead of walking the chains (same answers,
-// same reports). zdDropShopRuns forgets them; the reading phase does so at
-// its end.
-void zdMakeSupplyShopRuns(const G& g);
-void zdMakeUseShopRuns(const G& g);
-void zdDropShopRuns();
+// The lookups above answer from the indexes of the supply network's rows by
+// pair (ze/zinfoidx.h), which FRSHOP.TXT's and FROMTOM.TXT's readers keep as
+// they add the rows, and walk the chains (same answers, same reports) where
+// an index does not describe its table. Once FRSHOP.TXT is read, and once
+// FROMTOM.TXT is read, an index that does not is built from the chains.
+void zdIndexSupplyShopInfos(G& g);
+void zdIndexUseShopInfos(G& g);  // the use-shop infos and the supply masters
 int zdGetTsh(G& g, int item, int shop, const char* caption, int report);
 int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report);
 // Starts fetching the first supply-shop and use-shop infos of a row's item

@@ -8,96 +8,16 @@
 // All periods of a supply master, and the first periods of the supply masters
 // of one use-shop info, must agree in their five allocation kinds.
 #include <cstdint>
-#include <new>
-#include <vector>
 
 #include "zd/zdatard.h"
 #include "zd/zdrdfiles.h"
 #include "zd/zdrdsub.h"
+#include "ze/zinfoidx.h"
 
 namespace {
 
 constexpr int kFields = 23;
 constexpr const char* kCaption = "供給マスタ";
-
-// The use-shop infos this file makes, by (item, shop), while the reader runs
-// on a table that had none before it: an item's chain of infos grows with the
-// file, and a walk along it for every row would cost an item with many use
-// shops the square of their number. An index that cannot grow closes, and
-// the rows walk the chains, which are complete all the same.
-class UseInfoIndex {
- public:
-  void open(const G& g) {
-    close();
-    if (g.tsh.n != 0) return;
-    try {
-      slots_.assign(kFirstSlots, Slot{});
-      open_ = true;
-    } catch (const std::bad_alloc&) {
-      close();
-    }
-  }
-  void close() {
-    open_ = false;
-    used_ = 0;
-    std::vector<Slot>().swap(slots_);
-  }
-  bool is_open() const { return open_; }
-  // The info of (item, shop), or -1.
-  int find(int item, int shop) const {
-    const uint64_t key = key_of(item, shop);
-    for (size_t i = start(key);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i].tsh < 0) return -1;
-      if (slots_[i].key == key) return slots_[i].tsh;
-    }
-  }
-  void add(int item, int shop, int tsh) {
-    if (!open_) return;
-    if (2 * (used_ + 1) > slots_.size() && !grow()) return;
-    put(key_of(item, shop), tsh);
-  }
-
- private:
-  struct Slot {
-    uint64_t key = 0;
-    int32_t tsh = -1;  // -1: free
-  };
-  static constexpr size_t kFirstSlots = size_t{1} << 12;
-  static uint64_t key_of(int item, int shop) {
-    return static_cast<uint64_t>(static_cast<uint32_t>(item)) << 32 | static_cast<uint32_t>(shop);
-  }
-  size_t start(uint64_t key) const {
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
-  }
-  void put(uint64_t key, int tsh) {
-    size_t i = start(key);
-    while (slots_[i].tsh >= 0) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = Slot{key, tsh};
-    ++used_;
-  }
-  bool grow() {
-    try {
-      std::vector<Slot> old(2 * slots_.size());
-      old.swap(slots_);
-      used_ = 0;
-      for (const Slot& s : old) {
-        if (s.tsh >= 0) put(s.key, s.tsh);
-      }
-      return true;
-    } catch (const std::bad_alloc&) {
-      close();
-      return false;
-    }
-  }
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
-  bool open_ = false;
-};
-
-UseInfoIndex& use_infos() {
-  static UseInfoIndex index;
-  return index;
-}
 
 // A new use-shop info of (item, shop) in front of the item's and the shop's chains.
 int add_tsh(G& g, int item, int shop) {
@@ -110,7 +30,7 @@ int add_tsh(G& g, int item, int shop) {
   if (itsh < 0) return itsh;
   g.itm[item].toptsh = itsh;
   g.shm[shop].toptsh = itsh;
-  use_infos().add(item, shop, itsh);
+  zixAddTsh(g, itsh);
   return itsh;
 }
 
@@ -126,6 +46,7 @@ int add_dlm(G& g, int item, int ifsh, int itsh) {
   if (idlm < 0) return idlm;
   g.fsh[ifsh].topdlm = idlm;
   g.tsh[itsh].topdlm = idlm;
+  zixAddDlm(g, idlm);
   return idlm;
 }
 
@@ -415,8 +336,7 @@ int zadFROMTOM01(G& g, char** f) {
     return 0;
   }
 
-  int itsh =
-      use_infos().is_open() ? use_infos().find(item, ushop) : zdGetTsh(g, item, ushop, kCaption, 0);
+  int itsh = zdGetTsh(g, item, ushop, kCaption, 0);
   int idlm = -1;
   if (itsh < 0) {
     itsh = add_tsh(g, item, ushop);
@@ -438,9 +358,7 @@ int zadFROMTOM01(G& g, char** f) {
 
 int zrdFROMTOM01(G& g, const char* fname) {
   bool opened = false;
-  use_infos().open(g);
   const int rc = zdReadFile(g, fname, kFields, zadFROMTOM01, &opened, nullptr, keys_FROMTOM);
-  use_infos().close();
   if (!opened) {
     ZINERR(g, "zdatardfro 0200 (%s)\n", "必須の供給マスタファイル(%s)が開けません\n",
            g.fpath.c_str());

@@ -9,6 +9,7 @@
 #include "zd/zdatard.h"
 #include "zd/zdrdfiles.h"
 #include "zd/zdrdsub.h"
+#include "ze/zinfoidx.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int find_or_add_fsh(G& g, int item, int shop) {
   if (ifsh < 0) return ifsh;
   g.itm[item].topfsh = ifsh;
   g.shm[shop].topfsh = ifsh;
+  zixAddFsh(g, ifsh);
   return ifsh;
 }
 

@@ -215,11 +215,14 @@ int find(Chk& c, int site, const Vrnvect<Rec>& t, int head, int32_t Rec::*next, 
 // the table has) is not clean, and a walk that reports is left to walk()
 // there. When the runs would outgrow the table (chains sharing members), or
 // there is no memory for them, nothing is packed and every search walks.
+// "At shop" asks the table's index by (owner, shop) first: an owner may
+// have a hundred thousand members, and a run is scanned member by member.
 class PackedChains {
  public:
   template <class Owner, class Rec>
   PackedChains(const Vrnvect<Owner>& owners, int32_t Owner::*head, const Vrnvect<Rec>& t,
-               int32_t Rec::*next, int32_t Rec::*shop) {
+               int32_t Rec::*next, int32_t Rec::*shop, const PairIndex& index)
+      : index_(index), rows_(t.n) {
     try {
       pack(owners, head, t, next, shop);
     } catch (const std::bad_alloc&) {
@@ -234,6 +237,7 @@ class PackedChains {
   bool clean(int owner) const { return packed_ && clean_[owner] != 0; }
   // The first member of the owner's run at shop, or -1 (packed, owner valid).
   int at_shop(int owner, int shop) const {
+    if (int k = zpair_find(index_, rows_, owner, shop); k != kPairWalk) return k;
     for (int k = start_[owner]; k < start_[owner + 1]; ++k) {
       if (members_[k].shop == shop) return members_[k].index;
     }
@@ -278,6 +282,8 @@ class PackedChains {
     packed_ = true;
   }
 
+  const PairIndex& index_;      // the table's index by (owner, shop)
+  int rows_;                    // the table's rows
   std::vector<int32_t> start_;  // per owner: its first member; one more: the end
   std::vector<uint8_t> clean_;
   std::vector<Member> members_;
@@ -289,8 +295,8 @@ struct ItemInfos {
   PackedChains tsh;
   PackedChains fsh;
   explicit ItemInfos(const G& g)
-      : tsh(g.itm, &Itm::toptsh, g.tsh, &Tsh::nextitm, &Tsh::shm),
-        fsh(g.itm, &Itm::topfsh, g.fsh, &Fsh::nextitm, &Fsh::shm) {}
+      : tsh(g.itm, &Itm::toptsh, g.tsh, &Tsh::nextitm, &Tsh::shm, g.ix_tsh),
+        fsh(g.itm, &Itm::topfsh, g.fsh, &Fsh::nextitm, &Fsh::shm, g.ix_fsh) {}
   // The item's use-shop info at shop as a silent walk finds it, or -1.
   int tsh_at(Chk& c, int item, int shop) const {
     if (tsh.packed()) return tsh.at_shop(item, shop);

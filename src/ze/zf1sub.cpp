@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ze/zhelpers.h"
+#include "ze/zinfoidx.h"
 #include "ze/zmrpvrn.h"
 
 namespace {
@@ -343,27 +344,13 @@ int zfGetTsh(G& g, int item, int shop, int hint) {
     }
   }
   if (!check_index(item, g.itm)) return -1;
+  if (int k = zixTsh(g, item, shop); k != kPairWalk) return k;
   for (int k = g.itm[item].toptsh; k != -1; k = g.tsh[k].nextitm) {
     if (!check_index(k, g.tsh)) return -1;
     if (g.tsh[k].shm == shop) return k;
   }
   return -1;
 }
-
-namespace {
-
-// The last supply-shop info found along an item's chain (one per thread: the
-// table checks may look up on helper threads).
-struct LastLookup {
-  const G* g = nullptr;
-  int item = -1, shop = -1;
-  int top = -1;   // the item's first row then
-  int rows = -1;  // rows of the table then
-  int found = -1;
-};
-thread_local LastLookup last_fsh;
-
-}  // namespace
 
 int zfGetFsh(G& g, int item, int shop, int hint) {
   if (g.fsh.valid(hint)) {
@@ -376,22 +363,10 @@ int zfGetFsh(G& g, int item, int shop, int hint) {
     }
   }
   if (!check_index(item, g.itm)) return -1;
-  // The steps of one item at one shop ask one after another: the last answer
-  // holds while the item's chain starts at the same row and no row was added.
-  const int top = g.itm[item].topfsh;
-  // The remembered row is confirmed by its own codes, so a run with another
-  // table at the same address can never take it.
-  if (last_fsh.g == &g && last_fsh.item == item && last_fsh.shop == shop && last_fsh.top == top &&
-      last_fsh.rows == g.fsh.n && g.fsh.valid(last_fsh.found) &&
-      g.fsh[last_fsh.found].itm == item && g.fsh[last_fsh.found].shm == shop) {
-    return last_fsh.found;
-  }
-  for (int k = top; k != -1; k = g.fsh[k].nextitm) {
+  if (int k = zixFsh(g, item, shop); k != kPairWalk) return k;
+  for (int k = g.itm[item].topfsh; k != -1; k = g.fsh[k].nextitm) {
     if (!check_index(k, g.fsh)) return -1;
-    if (g.fsh[k].shm == shop) {
-      last_fsh = LastLookup{&g, item, shop, top, g.fsh.n, k};
-      return k;
-    }
+    if (g.fsh[k].shm == shop) return k;
   }
   return -1;
 }

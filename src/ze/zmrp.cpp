@@ -85,6 +85,9 @@ int zmrp_memreport(G& g, S& s) {
   kb += table_line("g.isg", g.isg);
   kb += table_line("g.ubm", g.ubm);
   kb += table_line("g.sortw", g.sortw);
+  kb += table_line("g.ix_fsh", g.ix_fsh.slot);
+  kb += table_line("g.ix_tsh", g.ix_tsh.slot);
+  kb += table_line("g.ix_dlm", g.ix_dlm.slot);
   kb += table_line("g.tsw_eda1", g.tsw_eda1);
   kb += table_line("g.tsw_eda2", g.tsw_eda2);
   kb += table_line("g.capa", g.capa);
@@ -128,6 +131,9 @@ void zmrp_release(G& g) {
   g.tsw_eda2.release();
   g.tsw_eda1.release();
   g.sortw.release();
+  zpair_release(g.ix_dlm);
+  zpair_release(g.ix_tsh);
+  zpair_release(g.ix_fsh);
   g.tpmpair.release();
   g.tpmpair_for = -1;
   g.rdtpm.release();

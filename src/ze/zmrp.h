@@ -16,6 +16,7 @@
 #include "ze/records.h"
 #include "ze/vrnvect.h"
 #include "ze/zidxq.h"
+#include "ze/zpairidx.h"
 
 // Control values of the control file (KANRI.TXT).
 struct Sys {
@@ -93,6 +94,9 @@ struct G {
   Vrnvect<Isg> isg;            // item-shop-group members
   Vrnvect<Ubm> ubm;            // use-up pairs
   Vrnvect<int32_t> sortw;      // sort work vector of the chain sorts
+  PairIndex ix_fsh;            // (item, shop) -> supply-shop info, kept by FRSHOP.TXT's reader
+  PairIndex ix_tsh;            // (item, shop) -> use-shop info, kept by FROMTOM.TXT's reader
+  PairIndex ix_dlm;            // (use-shop info, supply-shop info) -> supply master, likewise
   Vrnvect<TpmPair> tpmpair;    // transport masters by shop pair (open addressing)
   int32_t tpmpair_for = -1;    // g.tpm.n that tpmpair was built for; -1: not built
   Vrnvect<TpmPair> rdtpm;      // reading: transport masters by shop pair (open addressing)

@@ -3,6 +3,7 @@
 // successors and supplying warehouses.
 #include "zg/zgdmaccess.h"
 
+#include "ze/zinfoidx.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 #include "zg/zg.h"
@@ -33,6 +34,7 @@ struct ListOut {
 
 // Use-shop info of the item at the shop, along the item's use-shop chain; -1 when none.
 int find_tsh(const G& g, int iptm, int ishp) {
+  if (int t = zixTsh(g, iptm, ishp); t != kPairWalk) return t;
   for (int t = g.itm[iptm].toptsh; t != -1; t = g.tsh[t].nextitm) {
     if (!CHK_RANGE(0, 0, t, g.tsh.n)) return -1;
     if (g.tsh[t].shm == ishp) return t;

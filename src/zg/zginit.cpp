@@ -20,12 +20,17 @@ int zgsort_order(G& g, const ZgEda* arcs, int narc, int n, int* order, bool prio
 
 bool reached(const G& g, int iptm) { return g.itm[iptm].unreached == 0; }
 
-// The warehouse record of the item at shop s, along the item's sok chain; -1 when none.
+// The item-by-shop records of one item are all made in the item's turn
+// (zginit_usps takes the items one by one), each in front of its shop's
+// chain: so the item's record at shop s, if it has one, heads the shop's
+// chain while the item's turn lasts. One look at the head answers what a walk
+// along the item's chain would, which for an item of many shops would cost
+// the square of their number.
+
+// The warehouse record of the item at shop s; -1 when none.
 int find_sok(int iptm, int s) {
-  for (int w = zg.ptm[iptm].sok; w != -1; w = zg.sok[w].ptmnext) {
-    if (zg.sok[w].shp == s) return w;
-  }
-  return -1;
+  const int w = zg.shp[s].topsok;
+  return w != -1 && zg.sok[w].ptm == iptm ? w : -1;
 }
 
 // The warehouse record of the item at shop s, created at the head of both chains when missing.
@@ -42,17 +47,13 @@ int find_or_add_sok(G& g, int iptm, int s) {
 }
 
 bool has_usp(int iptm, int s) {
-  for (int u = zg.ptm[iptm].usp; u != -1; u = zg.usp[u].ptmnext) {
-    if (zg.usp[u].shp == s) return true;
-  }
-  return false;
+  const int u = zg.shp[s].topusp;
+  return u != -1 && zg.usp[u].ptm == iptm;
 }
 
 bool has_ssp(int iptm, int s) {
-  for (int x = zg.ptm[iptm].ssp; x != -1; x = zg.ssp[x].ptmnext) {
-    if (zg.ssp[x].shp == s) return true;
-  }
-  return false;
+  const int x = zg.shp[s].topssp;
+  return x != -1 && zg.ssp[x].ptm == iptm;
 }
 
 int add_use_shop(G& g, int iptm, int s) {

@@ -435,11 +435,11 @@ TEST_F(Frame, RowLookups) {
   EXPECT_EQ(g.nerr, 2);
 }
 
-// The shop runs made after FRSHOP.TXT and FROMTOM.TXT give every lookup the
+// The indexes built after FRSHOP.TXT and FROMTOM.TXT give every lookup the
 // answer and the reports of the chain walk: the first info at the shop along
 // the chain, -1 for a shop the item has no info at, and for an item whose
 // chain is broken the walk itself with its CHK line.
-TEST_F(Frame, ShopRunsAnswerAsTheChainWalk) {
+TEST_F(Frame, ShopIndexesAnswerAsTheChainWalk) {
   const char* const codes[] = {"I0", "I1", "I2", "I3"};
   for (const char* code : codes) {
     Itm itm;
@@ -490,10 +490,9 @@ TEST_F(Frame, ShopRunsAnswerAsTheChainWalk) {
   zvrn_openlog(kLogName);
   zvrn_clear_errfile();
   g.nerr = 0;
-  zdMakeSupplyShopRuns(g);
-  zdMakeUseShopRuns(g);
+  zdIndexSupplyShopInfos(g);
+  zdIndexUseShopInfos(g);
   const std::string from_runs = lookups();
-  zdDropShopRuns();
   EXPECT_EQ(from_runs, walked);
   EXPECT_EQ(walked.substr(0, 24), "2,2;-1,-1;3,3;-1,-1;1,1;");
   EXPECT_NE(walked.find("zdatard 0120 X (f.TXT:3) (I2) (S0)"), std::string::npos) << walked;

@@ -269,8 +269,8 @@ TEST(PlanRecords, OwnerLookupsUseAGoodHintAndReportABadOne) {
   EXPECT_EQ(zvrn_chkcount(), 2);
 }
 
-// The supply-shop lookup remembers its last answer; a world built anew in the
-// same place, of the same shape but with its row at another shop, must not get it.
+// A world built anew in the same place, of the same shape but with its row at
+// another shop, must never get the answers of the world before it.
 TEST(PlanRecords, SupplyShopLookupNeverAnswersFromAnEarlierWorld) {
   TempDir dir;
   std::optional<G> g;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "ze/zmrpvrn.h"
@@ -461,4 +463,71 @@ TEST_F(NetworkTest, WithoutDebugFlagsNothingIsDumped) {
   ASSERT_EQ(zgmake(w.g), 0);
   EXPECT_EQ(log().find("zg.snod"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "VRNLog/zgout.txt"));
+}
+
+// Items that share their shops, with rows of a pair held twice: each item gets
+// one record per shop (a warehouse one for both what it uses and what it
+// supplies), each shop's chains hold each item once, and every second row of
+// a pair is reported.
+TEST_F(NetworkTest, OneRecordPerItemAndShopWhateverTheRows) {
+  const int a = w.item("A"), b = w.item("B");
+  const int s1 = w.shop("S1"), s2 = w.shop("S2"), s3 = w.shop("S3");
+  const int w1 = w.shop("W1", 2), w2 = w.shop("W2", 2);
+  for (int s : {s1, s2, w1, s1}) w.tsh(a, s);
+  for (int s : {s3, w1, w2, s3}) w.fsh(a, s);
+  for (int s : {s1, w2}) w.tsh(b, s);
+  for (int s : {s2, s3, w1}) w.fsh(b, s);
+  ASSERT_EQ(zgmake(w.g), 0);
+  using Set = std::multiset<int>;
+  auto item_shops = [](int head, auto next, auto shop) {
+    Set out;
+    for (int k = head; k != -1; k = next(k)) out.insert(shop(k));
+    return out;
+  };
+  auto usp_shops = [&](int i) {
+    return item_shops(
+        zg.ptm[i].usp, [](int k) { return zg.usp[k].ptmnext; },
+        [](int k) { return zg.usp[k].shp; });
+  };
+  auto ssp_shops = [&](int i) {
+    return item_shops(
+        zg.ptm[i].ssp, [](int k) { return zg.ssp[k].ptmnext; },
+        [](int k) { return zg.ssp[k].shp; });
+  };
+  auto sok_shops = [&](int i) {
+    return item_shops(
+        zg.ptm[i].sok, [](int k) { return zg.sok[k].ptmnext; },
+        [](int k) { return zg.sok[k].shp * 10 + zg.sok[k].usesup; });
+  };
+  EXPECT_EQ(usp_shops(a), (Set{s1, s2}));
+  EXPECT_EQ(ssp_shops(a), (Set{s3}));
+  EXPECT_EQ(sok_shops(a), (Set{w1 * 10 + (kSokUses | kSokSupplies), w2 * 10 + kSokSupplies}));
+  EXPECT_EQ(usp_shops(b), (Set{s1}));
+  EXPECT_EQ(ssp_shops(b), (Set{s2, s3}));
+  EXPECT_EQ(sok_shops(b), (Set{w1 * 10 + kSokSupplies, w2 * 10 + kSokUses}));
+  auto shop_items = [](int head, auto next, auto item) {
+    Set out;
+    for (int k = head; k != -1; k = next(k)) out.insert(item(k));
+    return out;
+  };
+  EXPECT_EQ(shop_items(
+                zg.shp[s1].topusp, [](int k) { return zg.usp[k].shpnext; },
+                [](int k) { return zg.usp[k].ptm; }),
+            (Set{a, b}));
+  EXPECT_EQ(shop_items(
+                zg.shp[s3].topssp, [](int k) { return zg.ssp[k].shpnext; },
+                [](int k) { return zg.ssp[k].ptm; }),
+            (Set{a, b}));
+  EXPECT_EQ(shop_items(
+                zg.shp[w1].topsok, [](int k) { return zg.sok[k].shpnext; },
+                [](int k) { return zg.sok[k].ptm; }),
+            (Set{a, b}));
+  EXPECT_EQ(zg.usp.n + zg.ssp.n + zg.sok.n, 10);
+  const std::string text = log();
+  int reports = 0;
+  for (size_t at = text.find("zginit.cpp("); at != std::string::npos;
+       at = text.find("zginit.cpp(", at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 2) << text;  // A at S1 used twice, A at S3 supplied twice
 }
