@@ -18,7 +18,10 @@
 #              and of the floor: a ratio that stays the same on a noisy
 #              machine, and the functions that run the most instructions
 #   -m MODES   the run modes measured, of "default" (the run policy of this
-#              machine) and "plain" (ZMRP_THREADS=1); default: "default plain"
+#              machine), "plain" (ZMRP_THREADS=1) and "without-DEVICE" (the
+#              default with one speed device switched off by ZMRP_DEVICES_OFF,
+#              see docs/performance.md); default: "default plain"
+#   --cores N  run the engine on the first N CPUs only (taskset)
 #
 # Each world is generated once and kept in the cache (regenerated when the
 # generator changes). For each world and mode the engine runs REPS times in
@@ -37,6 +40,7 @@ do_build=1
 count_instr=0
 levels=5
 modes="default plain"
+cores=""
 scale_n=""
 scale_m=""
 presets=()
@@ -46,7 +50,7 @@ die() {
   exit 2
 }
 usage() {
-  sed -n '2,28p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,32p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -59,6 +63,7 @@ while [[ $# -gt 0 ]]; do
     -i) count_instr=1; shift ;;
     -l) levels=${2:?}; shift 2 ;;
     -m) modes=${2:?}; shift 2 ;;
+    --cores) cores=${2:?}; shift 2 ;;
     --scale)
       scale_n=${2:?}; shift 2
       if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then scale_m=$1; shift; fi ;;
@@ -68,7 +73,13 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 [[ $reps =~ ^[1-9][0-9]*$ ]] || die "REPS must be a positive number"
-for m in $modes; do [[ $m == default || $m == plain ]] || die "unknown mode $m"; done
+for m in $modes; do
+  [[ $m == default || $m == plain || $m == without-* ]] || die "unknown mode $m"
+done
+if [[ -n $cores ]]; then
+  [[ $cores =~ ^[1-9][0-9]*$ ]] || die "--cores takes a number of CPUs"
+  command -v taskset >/dev/null || die "--cores needs taskset"
+fi
 [[ -n $modes ]] || die "no mode to measure"
 [[ -n $scale_n || ${#presets[@]} -gt 0 ]] || usage
 if [[ -n $scale_n ]]; then
@@ -128,17 +139,37 @@ world_for() {
 # Runs the engine once in folder $1 in mode $3; writes wall seconds, peak KB
 # and the console lines to $2.wall, $2.peak, $2.out. Returns the run's exit
 # status.
+# The environment of a mode: the threads and the devices switched off.
+mode_env() {
+  unset ZMRP_THREADS ZMRP_DEVICES_OFF
+  case $1 in
+    plain) export ZMRP_THREADS=1 ;;
+    without-*) export ZMRP_DEVICES_OFF=${1#without-} ;;
+  esac
+}
+
+# The engine, on the CPUs --cores names.
+engine() {
+  if [[ -n $cores ]]; then
+    taskset -c "0-$((cores - 1))" "$zmrp"
+  else
+    "$zmrp"
+  fi
+}
+
 run_once() {
   local dir=$1 out=$2 mode=$3 t0 t1 rc=0
-  if [[ $mode == plain ]]; then export ZMRP_THREADS=1; else unset ZMRP_THREADS; fi
+  mode_env "$mode"
   if [[ -x /usr/bin/time ]]; then
     t0=$(now_ns)
-    (cd "$dir" && /usr/bin/time -f '%M' -o "$out.peak" "$zmrp" >"$out.out" 2>&1) || rc=$?
+    local cmd=("$zmrp")
+    [[ -z $cores ]] || cmd=(taskset -c "0-$((cores - 1))" "$zmrp")
+    (cd "$dir" && /usr/bin/time -f '%M' -o "$out.peak" "${cmd[@]}" >"$out.out" 2>&1) || rc=$?
     t1=$(now_ns)
   else
     # Without GNU time: the high-water mark of /proc, read until the end.
     t0=$(now_ns)
-    (cd "$dir" && exec "$zmrp" >"$out.out" 2>&1) &
+    (cd "$dir" && engine >"$out.out" 2>&1) &
     local pid=$! hwm=0 v
     while kill -0 "$pid" 2>/dev/null; do
       v=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
@@ -232,6 +263,11 @@ measure_mode() {
   awk -v mm="$mm" 'BEGIN { split(mm, a, " ")
     printf "   %-12s %8.3f %10.3f   (start-up and exit, not in the shares)\n", "(outside)", a[1], a[2] }'
 
+  # What the run wrote, from its console summary.
+  local counts
+  counts=$(sed -n 's/^zmrp: \([0-9]*\) production plans\{0,1\}, \([0-9]*\) planned moves\{0,1\}, \([0-9]*\) pegs\{0,1\} .*/\1 \2 \3/p' "$work/r1.out")
+  [[ -n $counts ]] || counts="0 0 0"
+  printf '   wrote  %s production plans, %s planned moves, %s pegs\n' $counts
   local run_min run_med
   read -r run_min run_med <<<"$run_mm"
   local ratio
@@ -242,7 +278,7 @@ measure_mode() {
     "$(awk -v k="$peak_kb" -v b="$in_bytes" 'BEGIN { print k * 1024 / b }')"
   local instr_ratio="" ir_run=""
   if [[ $count_instr -eq 1 ]]; then
-    (cd "$dir" && if [[ $mode == plain ]]; then export ZMRP_THREADS=1; else unset ZMRP_THREADS; fi &&
+    (cd "$dir" && mode_env "$mode" &&
       valgrind --tool=callgrind --callgrind-out-file="$work/cg.run" "$zmrp" >/dev/null 2>&1) || true
     valgrind --tool=callgrind --callgrind-out-file="$work/cg.floor" "$floor" "$dir" \
       >/dev/null 2>&1 || true
@@ -265,6 +301,7 @@ measure_mode() {
     echo "ratio=$ratio"
     echo "peak_kb=$peak_kb"
     echo "in_bytes=$in_bytes"
+    echo "counts=$counts"
   } >"$tmp/result.$label.$mode"
 }
 
@@ -286,12 +323,13 @@ if [[ ${#presets[@]} -gt 0 ]]; then
     fi
   done
   echo
-  echo "| preset | mode | input (MB) | run min (s) | floor min (s) | run / floor | instructions run / floor | peak memory (MB) |"
-  echo "|---|---|---:|---:|---:|---:|---:|---:|"
+  echo "| preset | mode | input (MB) | plans / moves / pegs | run min (s) | floor min (s) | run / floor | instructions run / floor | peak memory (MB) |"
+  echo "|---|---|---:|---:|---:|---:|---:|---:|---:|"
   for p in "${presets[@]}"; do
     for m in $modes; do
-      printf '| %s | %s | %d | %.3f | %.4f | %s | %s | %d |\n' "$p" "$m" \
-        "$(($(value "$p" "$m" in_bytes) / 1048576))" "$(value "$p" "$m" run_min)" \
+      printf '| %s | %s | %d | %s | %.3f | %.4f | %s | %s | %d |\n' "$p" "$m" \
+        "$(($(value "$p" "$m" in_bytes) / 1048576))" "$(value "$p" "$m" counts | tr ' ' '/')" \
+        "$(value "$p" "$m" run_min)" \
         "$(value "$p" "$m" floor_min)" "$(value "$p" "$m" ratio)" \
         "$(value "$p" "$m" instr_ratio)" "$(($(value "$p" "$m" peak_kb) / 1024))"
     done

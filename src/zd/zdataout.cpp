@@ -659,7 +659,7 @@ class PlanComposer {
 
 void write_plans(G& g, ResultFile& out) {
   // The day trace writes log lines from within a line: those keep to one thread.
-  if (zpolicy().dry_runs() && g.frp2.n >= zdOutSizes().helpers_from && !DBGFLAG[101]) {
+  if (zpolicy().on(ZDevice::kPlanFile) && g.frp2.n >= zdOutSizes().helpers_from && !DBGFLAG[101]) {
     std::unique_ptr<PlanComposer> composer;
     try {
       composer = std::make_unique<PlanComposer>(g, out);

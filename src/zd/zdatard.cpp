@@ -227,7 +227,7 @@ bool open_to_empty(const char* path, std::vector<int>& fds) {
 
 void empty_later(std::vector<int> fds) {
   if (fds.empty()) return;
-  if (zpolicy().plain()) {
+  if (!zpolicy().on(ZDevice::kEmptyFiles)) {
     empty_files(fds);
     return;
   }

@@ -1471,7 +1471,8 @@ int zdchktbl(G& g) {
   const int helpers =
       zdchktbl_helpers() >= 0 ? zdchktbl_helpers() : static_cast<int>(zhelper_threads());
   const std::vector<char> must_run =
-      zpolicy().dry_runs() ? try_checks(g, infos, helpers) : std::vector<char>(kNumChecks, 1);
+      zpolicy().on(ZDevice::kChecksAhead) ? try_checks(g, infos, helpers)
+                                          : std::vector<char>(kNumChecks, 1);
   int rc = 0;
   for (size_t i = 0; i < kNumChecks; ++i) {
     if (!must_run[i]) continue;

@@ -37,12 +37,13 @@ ZdRowFeed::ZdRowFeed(const char* path, int nfields, const G* g, ZdKeysFn keys)
       g_(g),
       // Keys found ahead are a dry run of the lookups: on the plain path the
       // record functions look their codes up themselves.
-      keys_fn_(g != nullptr && zpolicy().dry_runs() ? keys : nullptr),
+      keys_fn_(g != nullptr && zpolicy().on(ZDevice::kKeysAhead) ? keys : nullptr),
       sizes_(zdFeedSizes()),
       lines_(path) {
   if (!ok()) return;
   const int64_t bytes = file_bytes(path);
-  bool ahead = bytes >= sizes_.ahead_from && zpolicy().read_ahead();
+  bool ahead = bytes >= sizes_.ahead_from && zpolicy().read_ahead() &&
+               zpolicy().on(ZDevice::kReadAhead);
   // A file has at most one line per byte, and a small one fits in one block.
   size_t text = sizes_.block_bytes;
   size_t rows = static_cast<size_t>(std::max(sizes_.block_rows, 1));

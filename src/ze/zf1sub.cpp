@@ -709,7 +709,9 @@ void zfPrepareMarking(G& g) {
   if (marking_ahead().running()) return;
   g.leadto_at.n = 0;
   // Without a helper, the marks walk the chains.
-  if (zpolicy().dry_runs()) marking_ahead().start([&g] { build_lead_lists_ahead(g); });
+  if (zpolicy().on(ZDevice::kMarksAhead)) {
+    marking_ahead().start([&g] { build_lead_lists_ahead(g); });
+  }
 }
 
 void zfAwaitMarking() { marking_ahead().await(); }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #if defined(__linux__)
@@ -40,7 +42,13 @@ struct PolicyState {
   ZRunPolicy policy;
   bool decided = false;
   bool bad_env = false;
+  std::string unknown_device;
 };
+
+constexpr const char* kDeviceNames[] = {
+    "read-ahead",    "keys-ahead", "checks-ahead", "marks-ahead",  "network-ahead", "routes-ahead",
+    "walk-ahead",    "plan-file",  "empty-files",  "small-stacks", "memory-ahead"};
+static_assert(std::size(kDeviceNames) == static_cast<size_t>(ZDevice::kCount));
 
 PolicyState& state() {
   static PolicyState s;
@@ -52,6 +60,10 @@ void decide_once() {
   if (s.decided) return;
   s.policy = zpolicy_decide(zpolicy_usable_cpus(), std::getenv("ZMRP_THREADS"),
                             address_space_limited(), &s.bad_env);
+  s.policy.off = zpolicy_devices_off(std::getenv("ZMRP_DEVICES_OFF"), &s.unknown_device);
+  if (s.policy.off & (1u << static_cast<unsigned>(ZDevice::kMemoryAhead))) {
+    s.policy.memory_ahead = false;
+  }
   s.decided = true;
 }
 
@@ -95,6 +107,36 @@ ZRunPolicy zpolicy_decide(int cpus, const char* env, bool as_limited, bool* bad_
   return p;
 }
 
+const char* zdevice_name(ZDevice d) {
+  const auto i = static_cast<size_t>(d);
+  return i < std::size(kDeviceNames) ? kDeviceNames[i] : "";
+}
+
+unsigned zpolicy_devices_off(const char* text, std::string* unknown) {
+  unknown->clear();
+  unsigned bits = 0;
+  if (text == nullptr) return bits;
+  std::string name;
+  for (const char* p = text;; ++p) {
+    if (*p != ',' && *p != '\0') {
+      name += *p;
+      continue;
+    }
+    if (!name.empty()) {
+      size_t i = 0;
+      while (i < std::size(kDeviceNames) && name != kDeviceNames[i]) ++i;
+      if (i < std::size(kDeviceNames)) {
+        bits |= 1u << i;
+      } else if (unknown->empty()) {
+        *unknown = name;
+      }
+      name.clear();
+    }
+    if (*p == '\0') break;
+  }
+  return bits;
+}
+
 int zpolicy_usable_cpus() {
 #if defined(__linux__)
   cpu_set_t set;
@@ -115,8 +157,12 @@ void zpolicy_start() {
     std::fprintf(stderr, "zmrp: ZMRP_THREADS(%s) is not a number of threads; ignored\n",
                  std::getenv("ZMRP_THREADS"));
   }
+  if (!state().unknown_device.empty()) {
+    std::fprintf(stderr, "zmrp: ZMRP_DEVICES_OFF names no device %s; ignored\n",
+                 state().unknown_device.c_str());
+  }
 #if defined(__GLIBC__)
-  if (!state().policy.plain()) use_small_thread_stacks();
+  if (state().policy.on(ZDevice::kSmallStacks)) use_small_thread_stacks();
 #endif
 }
 

@@ -11,6 +11,28 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
+
+// The speed devices one by one: ZMRP_DEVICES_OFF, a comma-separated list of
+// their names, switches single devices off (the others as the policy has
+// them), so that the benchmark can measure what each one gains on the whole
+// plan. The plain path has none of them whatever the list.
+enum class ZDevice : unsigned {
+  kReadAhead,     // "read-ahead": a large file read and split on the feed's threads
+  kKeysAhead,     // "keys-ahead": a row's codes looked up ahead on the feed's threads
+  kChecksAhead,   // "checks-ahead": the table checks tried as dry runs on helpers
+  kMarksAhead,    // "marks-ahead": the item lists of the reached marks made on a helper
+  kNetworkAhead,  // "network-ahead": the network's set-up made on a helper
+  kRoutesAhead,   // "routes-ahead": the transport routes made on a helper
+  kWalkAhead,     // "walk-ahead": the walk copy in blocks, the walk order on a helper
+  kPlanFile,      // "plan-file": the plan file's lines composed on helpers
+  kEmptyFiles,    // "empty-files": the result files emptied on a thread of their own
+  kSmallStacks,   // "small-stacks": helper threads on 1 MB stacks
+  kMemoryAhead,   // "memory-ahead": tables in rooms of their own, pages made present ahead
+  kCount
+};
+// The device's name in ZMRP_DEVICES_OFF.
+const char* zdevice_name(ZDevice d);
 
 struct ZRunPolicy {
   int threads = 1;  // threads the run may keep busy, its own included; 1: plain
@@ -20,8 +42,12 @@ struct ZRunPolicy {
   // huge pages. Never under an address-space limit (ulimit -v): there the
   // standard allocator's arrays take the least address space.
   bool memory_ahead = false;
+  unsigned off = 0;  // devices switched off one by one (bit per ZDevice)
 
   bool plain() const { return threads <= 1; }
+  // Whether a device that needs a helper is to run: not on the plain path,
+  // and not switched off.
+  bool on(ZDevice d) const { return !plain() && (off & (1u << static_cast<unsigned>(d))) == 0; }
   // Work tried ahead on a helper as a dry run, then done in its turn only when it would report.
   bool dry_runs() const { return threads > 1; }
   // Helper threads a phase may start beside the run's own (at most three).
@@ -42,6 +68,9 @@ const ZRunPolicy& zpolicy();
 // and whether the address space is limited (ulimit -v). *bad_env is set when
 // the text is not a number of threads (it is then ignored).
 ZRunPolicy zpolicy_decide(int cpus, const char* env, bool as_limited, bool* bad_env);
+// The devices a ZMRP_DEVICES_OFF text names, as bits; *unknown gets the first
+// name that is no device's (empty when all are known).
+unsigned zpolicy_devices_off(const char* text, std::string* unknown);
 
 // CPUs the process may run on (its affinity mask), at least 1.
 int zpolicy_usable_cpus();

@@ -243,7 +243,7 @@ void list_moves(G& g, int ifsh) {
 
 void zfPrepareTransportRoutes(G& g) {
   // Without a helper, the step builds them when it first needs them.
-  if (zpolicy().dry_runs()) routes_ahead().start([&g] { build_ahead(g); });
+  if (zpolicy().on(ZDevice::kRoutesAhead)) routes_ahead().start([&g] { build_ahead(g); });
 }
 
 void zfAwaitTransportRoutes() { routes_ahead().await(); }

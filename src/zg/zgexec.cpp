@@ -262,7 +262,7 @@ int make_walk_copy(bool check) {
   if (zg.visitf.resize_fill(nnod, kVisitNew) < 0) return -1;
   const int blocks = copy_blocks(nnod);
   std::vector<int64_t> starts(static_cast<size_t>(blocks) + 1, 0);
-  const unsigned helpers = blocks > 1 ? zhelper_threads() : 0;
+  const unsigned helpers = blocks > 1 && zpolicy().on(ZDevice::kWalkAhead) ? zhelper_threads() : 0;
   zrun_spread(blocks, helpers,
               [&](size_t b) { starts[b + 1] = count_block(static_cast<int>(b), nnod); });
   for (int b = 0; b < blocks; ++b) starts[b + 1] += starts[b];
@@ -769,7 +769,8 @@ int zgexec_regen_with(G& g, int tdbgn, int tdend, ZgRunner run, void* ctx) {
   // only when the walk stops short, meets a node without children (reported
   // by the search), or the search is traced. Untraced, that walk runs on a
   // helper while this thread checks it, then runs the nodes behind it.
-  const bool try_ahead = DBG[13] == 0 && zhelper_threads() > 0 && room_for_walk_ahead();
+  const bool try_ahead = DBG[13] == 0 && zhelper_threads() > 0 &&
+                         zpolicy().on(ZDevice::kWalkAhead) && room_for_walk_ahead();
   int rc = make_walk_copy(try_ahead);
   WalkAhead ahead = WalkAhead::kNotTried;
   if (rc >= 0 && try_ahead) ahead = run_behind_walk_on_helper(g, tdbgn, tdend, run, ctx, &rc);

@@ -96,7 +96,7 @@ void zgmake_start(G& g) {
   zgmake_await_start();
   StartAhead& a = start_ahead();
   a = StartAhead{};
-  if (!zpolicy().dry_runs()) return;  // the build sets up in its turn
+  if (!zpolicy().on(ZDevice::kNetworkAhead)) return;  // the build sets up in its turn
   a.trace = DBG[10] != 0;
   bool set_up = false;
   if (!zvrn_dry_run([&] { set_up = zgmake_init(g) >= 0; })) {

@@ -18,5 +18,13 @@ done
 [[ ! -s $work/default/ZMRPERR.TXT ]] || fail "the default run reported input errors"
 [[ -s $work/default/out/PLANODER.TXT ]] || fail "the default run planned nothing"
 same_results "$work/default" "$work/plain" || fail "the plain path planned otherwise"
+# Each device switched off alone plans the same too (the benchmark measures so).
+for device in read-ahead keys-ahead checks-ahead marks-ahead network-ahead routes-ahead \
+  walk-ahead plan-file empty-files small-stacks memory-ahead; do
+  rm -rf "$work/off"
+  cp -r "$work/world" "$work/off"
+  ZMRP_DEVICES_OFF=$device run "$work/off" default
+  same_results "$work/default" "$work/off" || fail "the run without $device planned otherwise"
+done
 rm -rf "$work"
 echo "the plain path plans $preset as the default run does"

@@ -2,6 +2,8 @@
 // devices only without an address-space limit, and what each device gets.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ze/zpolicy.h"
 
 namespace {
@@ -70,6 +72,29 @@ TEST(RunPolicy, DevicesShareTheThreads) {
   bool bad = false;
   EXPECT_EQ(zpolicy_decide(8, nullptr, true, &bad).warmers(), 0);  // nothing to warm
   EXPECT_GE(zpolicy_usable_cpus(), 1);
+}
+
+// Single devices switched off by name, for the benchmark; an unknown name is
+// told, and the plain path has no device whatever the list.
+TEST(RunPolicy, DevicesSwitchedOffByName) {
+  std::string unknown;
+  const unsigned off = zpolicy_devices_off("read-ahead,,plan-file,bogus,memory-ahead", &unknown);
+  EXPECT_EQ(unknown, "bogus");
+  bool bad = false;
+  ZRunPolicy p = zpolicy_decide(8, nullptr, false, &bad);
+  p.off = off;
+  EXPECT_FALSE(p.on(ZDevice::kReadAhead));
+  EXPECT_FALSE(p.on(ZDevice::kPlanFile));
+  EXPECT_FALSE(p.on(ZDevice::kMemoryAhead));
+  EXPECT_TRUE(p.on(ZDevice::kWalkAhead));
+  EXPECT_EQ(zpolicy_devices_off(nullptr, &unknown), 0u);
+  EXPECT_EQ(unknown, "");
+  for (unsigned d = 0; d < static_cast<unsigned>(ZDevice::kCount); ++d) {
+    const ZDevice dev = static_cast<ZDevice>(d);
+    EXPECT_EQ(zpolicy_devices_off(zdevice_name(dev), &unknown), 1u << d) << zdevice_name(dev);
+  }
+  ZRunPolicy plain = zpolicy_decide(1, nullptr, false, &bad);
+  EXPECT_FALSE(plain.on(ZDevice::kWalkAhead));
 }
 
 }  // namespace
