@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Benchmark of whole planning runs on generated worlds.
 #
-#   bench/run.sh [options] <preset>...        tiny small medium large huge, or
+#   bench/run.sh [options] <preset>...        tiny small medium large huge,
 #                                             leveled (medium with its leveled
-#                                             end items all at one factory)
+#                                             end items all at one factory), or
+#                                             fanout (one item from 100,000
+#                                             vendors and to 100,000 warehouses,
+#                                             one shop using 100,000 items)
 #   bench/run.sh [options] --scale N [M]      N items (M orders, default 10 N)
 #                                             and 5 N items (5 M orders), both
 #                                             with the same BOM levels
@@ -50,7 +53,7 @@ die() {
   exit 2
 }
 usage() {
-  sed -n '2,32p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,35p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -131,6 +134,20 @@ world_for() {
     rm -rf "$dir"
     echo "generating $name: gen_world $*" >&2
     "$gen" "$@" "$dir" >&2
+    echo "$stamp" >"$dir/.stamp"
+  fi
+  echo "$dir"
+}
+
+# The fan-out world of N (bench/fanout_world.sh), generated when missing or
+# made by another version of its script.
+fanout_world() {
+  local dir="$cache/fanout-$1" stamp
+  stamp="$(md5sum <"$here/fanout_world.sh" | cut -d' ' -f1) $1"
+  if [[ ! -f $dir/.stamp || $(cat "$dir/.stamp") != "$stamp" ]]; then
+    rm -rf "$dir"
+    echo "generating fanout: fanout_world.sh $1 items" >&2
+    bash "$here/fanout_world.sh" "$dir" "$1" items
     echo "$stamp" >"$dir/.stamp"
   fi
   echo "$dir"
@@ -318,6 +335,8 @@ if [[ ${#presets[@]} -gt 0 ]]; then
   for p in "${presets[@]}"; do
     if [[ $p == leveled ]]; then
       measure "$p" "$(world_for "$p" medium --leveled-shops 1)"
+    elif [[ $p == fanout ]]; then
+      measure "$p" "$(fanout_world 100000)"
     else
       measure "$p" "$(world_for "$p" "$p")"
     fi
