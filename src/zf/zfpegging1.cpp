@@ -190,27 +190,34 @@ class PairIndex {
  public:
   void clear() {
     if (++gen_ == 0) {  // the stamps wrapped: clear them for real
-      std::fill(stamp_.begin(), stamp_.end(), 0u);
+      for (Slot& x : slots_) x.stamp = 0;
       gen_ = 1;
     }
     used_ = 0;
   }
   // The slot of the pair: holding its link, or free for it.
   int* find(int pnode, int ckind, int cidx) {
-    if (2 * (used_ + 1) > static_cast<long long>(stamp_.size())) grow();
+    if (2 * (used_ + 1) > static_cast<long long>(slots_.size())) grow();
     const uint64_t key = pack(pnode, ckind, cidx);
-    size_t i = hash(key) & (stamp_.size() - 1);
-    while (stamp_[i] == gen_ && key_[i] != key) i = (i + 1) & (stamp_.size() - 1);
-    if (stamp_[i] != gen_) {
-      stamp_[i] = gen_;
-      key_[i] = key;
-      link_[i] = -1;
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash(key) & mask;
+    while (slots_[i].stamp == gen_ && slots_[i].key != key) i = (i + 1) & mask;
+    Slot& x = slots_[i];
+    if (x.stamp != gen_) {
+      x.stamp = gen_;
+      x.key = key;
+      x.link = -1;
       ++used_;
     }
-    return &link_[i];
+    return &x.link;
   }
 
  private:
+  struct Slot {  // one line of the table: the probe reads one record
+    uint64_t key = 0;
+    int32_t link = -1;
+    uint32_t stamp = 0;
+  };
   static uint64_t pack(int pnode, int ckind, int cidx) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(pnode)) << 32 |
             static_cast<uint32_t>(cidx)) ^
@@ -223,29 +230,21 @@ class PairIndex {
     return static_cast<size_t>(k);
   }
   void grow() {
-    std::vector<uint64_t> keys = std::move(key_);
-    std::vector<int> links = std::move(link_);
-    std::vector<uint32_t> stamps = std::move(stamp_);
-    const size_t n = std::max<size_t>(1024, 2 * stamps.size());
-    key_.assign(n, 0);
-    link_.assign(n, -1);
-    stamp_.assign(n, 0);
-    const uint32_t old = gen_;
+    std::vector<Slot> old = std::move(slots_);
+    const size_t n = std::max<size_t>(1024, 2 * old.size());
+    slots_.assign(n, Slot{});
+    const uint32_t was = gen_;
     gen_ = 1;
     used_ = 0;
-    for (size_t i = 0; i < stamps.size(); ++i) {
-      if (stamps[i] != old) continue;
-      size_t j = hash(keys[i]) & (n - 1);
-      while (stamp_[j] == gen_) j = (j + 1) & (n - 1);
-      stamp_[j] = gen_;
-      key_[j] = keys[i];
-      link_[j] = links[i];
+    for (const Slot& x : old) {
+      if (x.stamp != was) continue;
+      size_t j = hash(x.key) & (n - 1);
+      while (slots_[j].stamp == gen_) j = (j + 1) & (n - 1);
+      slots_[j] = Slot{x.key, x.link, gen_};
       ++used_;
     }
   }
-  std::vector<uint64_t> key_;
-  std::vector<int> link_;
-  std::vector<uint32_t> stamp_;
+  std::vector<Slot> slots_;
   uint32_t gen_ = 1;
   long long used_ = 0;
 };
