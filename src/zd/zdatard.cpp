@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -68,6 +69,15 @@ const ZdReader kReaders[] = {
     {"FTORDER.TXT", zrdFTORDER01},
     {nullptr, nullptr},  // end of the list
 };
+
+}  // namespace
+
+const char* zdInputFile(int i) {
+  constexpr int kFiles = static_cast<int>(std::size(kReaders)) - 1;
+  return i >= 0 && i < kFiles ? kReaders[i].fname : nullptr;
+}
+
+namespace {
 
 int open_hash_indexes(G& g) {
   Chash3g* const indexes[] = {&g.h_clm, &g.h_org, &g.h_shm, &g.h_itm, &g.h_odm, &g.h_cpm, &g.h_grm};

@@ -30,6 +30,9 @@
 
 // The reading phase: 0, 1 when input errors were counted, or a negative code.
 int zdatard(G& g);
+// The name of the i-th input file in reading order (0 is the first), or null
+// past the last.
+const char* zdInputFile(int i);
 
 // Reads the control file (g.fpath names it; empty means "./" + fname). Returns 0.
 int zrdKANRI01(G& g, const char* fname);
