@@ -473,7 +473,7 @@ void zrData(G& g, const ZrPhaseTime* phases, int nphases, const ZrLimits& lim, s
   // Demands in list order, each with its tree as far as the limits go.
   ZrPegs pegs(g, zmrp_s());
   std::vector<ZrDemand> demands = zrDemands(g, pegs);
-  zrSortDemands(g, demands);
+  zrSortDemands(demands);
   Trees trees(pegs, lim);
   Lots lots(g);
   std::unordered_map<int, int> late_entry;  // late node -> its entry in "late"
@@ -489,8 +489,6 @@ void zrData(G& g, const ZrPhaseTime* phases, int nphases, const ZrLimits& lim, s
       late = it->second;
     }
     j.num(d.kind)
-        .num(v.ref)
-        .num(lots.entry(v.lot))
         .num(v.item)
         .num(v.shop)
         .num(v.d3)
@@ -499,6 +497,13 @@ void zrData(G& g, const ZrPhaseTime* phases, int nphases, const ZrLimits& lim, s
         .num(d.late)
         .num(late)
         .num(trees.add(node));
+  }
+  j.close(']');
+  // Their order numbers, in the same order.
+  j.key("demLot").open('[');
+  for (const ZrDemand& d : demands) {
+    const int iodm = d.kind == kKindRod ? g.rod[d.idx].odm : g.pln[d.idx].odm;
+    j.text(g.odm.valid(iodm) ? g.odm[iodm].code : "");
   }
   j.close(']');
   j.key("trees").num(trees.trees());

@@ -16,11 +16,10 @@ ZrLimits& zrLimits() {
 }
 
 std::string zrPage(G& g, const ZrPhaseTime* phases, int nphases) {
-  std::string json;
-  zrData(g, phases, nphases, zrLimits(), &json);
   std::string page;
-  page.reserve(json.size() + (size_t{64} << 10));
-  zrHtml(json, &page);
+  zrHtmlHead(&page);
+  zrData(g, phases, nphases, zrLimits(), &page);
+  zrHtmlTail(&page);
   return page;
 }
 

@@ -136,9 +136,6 @@ ZrPegs::ZrPegs(const G& g, const S& s) : g_(g), s_(s) {
   const int counts[8] = {0, g.drp2.n, g.frp2.n, g.opo.n, g.rod.n, g.pln.n, g.onh.n, g.fto.n};
   base_[0] = base_[1] = 0;
   for (int k = 1; k <= 7; ++k) base_[k + 1] = base_[k] + counts[k];
-  state_.assign(static_cast<size_t>(nodes()), 0);
-  reason_.assign(static_cast<size_t>(nodes()), 0);
-  at_.assign(static_cast<size_t>(nodes()), -1);
 }
 
 int ZrPegs::id(int kind, int idx) const {
@@ -180,97 +177,90 @@ int ZrPegs::child(int peg) const {
   return id(s_.peg[peg].ckind, s_.peg[peg].cidx);
 }
 
-uint8_t ZrPegs::late(int root, int* at) {
-  *at = -1;
-  if (root < 0 || root >= nodes()) return kZrOnTime;
-  // Depth first without recursion: each frame is a node and the peg it goes on from.
-  struct Frame {
-    int node;
-    int peg;
-    int steps;
-  };
-  std::vector<Frame> stack;
-  auto enter = [&](int n) {
-    const uint8_t own = zrOwnLate(g_, kind(n), idx(n));
-    if (own != kZrOnTime) {
-      state_[n] = 2;
-      reason_[n] = own;
-      at_[n] = n;
-      return;
-    }
-    state_[n] = 1;
-    stack.push_back(Frame{n, first_peg(n), 0});
-  };
-  if (state_[root] == 0) enter(root);
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    const int n = top.node;
-    if (reason_[n] != kZrOnTime || !s_.peg.valid(top.peg) || top.steps > s_.peg.n) {
-      state_[n] = 2;
-      stack.pop_back();
-      if (!stack.empty() && reason_[n] != kZrOnTime) {
-        const int parent = stack.back().node;
-        reason_[parent] = reason_[n];
-        at_[parent] = at_[n];
-      }
-      continue;
-    }
-    const int c = child(top.peg);
-    top.peg = next_peg(top.peg);
-    ++top.steps;
-    if (c < 0 || state_[c] == 1) continue;  // no record, or a loop
-    if (state_[c] == 2) {
-      if (reason_[c] != kZrOnTime) {
-        reason_[n] = reason_[c];
-        at_[n] = at_[c];
-      }
-      continue;
-    }
-    enter(c);
-    if (state_[c] == 2) {  // late itself
-      reason_[n] = reason_[c];
-      at_[n] = at_[c];
+// Every node's own reason first (only plans and moves have one), then the
+// pegs, repeatedly, give each parent that is not late the reason of a late
+// child, until a pass changes nothing. Pegs are made item by item from the
+// top of the bills down, so going through them from the last one most
+// reasons come up in the first pass; a chain within one item takes one pass
+// a link at most. The walk is linear in the pegs per pass and never deeper
+// than the tables, whatever their links (a loop of pegs changes nothing).
+void ZrPegs::settle() {
+  settled_ = true;
+  reason_.assign(static_cast<size_t>(nodes()), kZrOnTime);
+  at_.assign(static_cast<size_t>(nodes()), -1);
+  for (int kind : {kKindDrp2, kKindFrp2}) {
+    for (int i = 0; i < base_[kind + 1] - base_[kind]; ++i) {
+      const uint8_t own = zrOwnLate(g_, kind, i);
+      if (own == kZrOnTime) continue;
+      reason_[base_[kind] + i] = own;
+      at_[base_[kind] + i] = base_[kind] + i;
     }
   }
-  *at = at_[root];
-  return reason_[root];
+  for (int pass = 0; pass < 1000; ++pass) {
+    bool changed = false;
+    for (int p = s_.peg.n - 1; p >= 0; --p) {
+      const Peg& peg = s_.peg[p];
+      const int c = id(peg.ckind, peg.cidx);
+      if (c < 0 || reason_[c] == kZrOnTime) continue;
+      const int n = id(peg.pkind, peg.pidx);
+      if (n < 0 || reason_[n] != kZrOnTime) continue;
+      reason_[n] = reason_[c];
+      at_[n] = at_[c];
+      changed = true;
+    }
+    if (!changed) break;
+  }
+}
+
+uint8_t ZrPegs::late(int node, int* at) {
+  if (!settled_) settle();
+  *at = -1;
+  if (node < 0 || node >= nodes()) return kZrOnTime;
+  *at = at_[node];
+  return reason_[node];
 }
 
 std::vector<ZrDemand> zrDemands(const G& g, ZrPegs& pegs) {
   std::vector<ZrDemand> out;
   out.reserve(static_cast<size_t>(g.rod.n) + static_cast<size_t>(g.pln.n));
-  auto add = [&](int kind, int idx, double qty) {
+  for (int i = 0; i < g.rod.n; ++i) {
     ZrDemand d;
-    d.kind = kind;
-    d.idx = idx;
-    d.qty = qty;
-    const int node = pegs.id(kind, idx);
-    int steps = 0;
-    for (int p = pegs.first_peg(node); p >= 0 && steps <= pegs.pegs(); p = pegs.next_peg(p)) {
-      d.pegged += pegs.parent_qty(p);
-      ++steps;
-    }
-    d.late = pegs.late(node, &d.late_at);
-    d.short_of = qty - d.pegged > g.tol;
+    d.kind = kKindRod;
+    d.idx = i;
+    d.qty = g.rod[i].inzu;
+    d.due = g.rod[i].due;
     out.push_back(d);
-  };
-  for (int i = 0; i < g.rod.n; ++i) add(kKindRod, i, g.rod[i].inzu);
-  for (int i = 0; i < g.pln.n; ++i) add(kKindPln, i, g.pln[i].inzu);
+  }
+  for (int i = 0; i < g.pln.n; ++i) {
+    ZrDemand d;
+    d.kind = kKindPln;
+    d.idx = i;
+    d.qty = g.pln[i].inzu;
+    d.due = g.pln[i].due;
+    out.push_back(d);
+  }
+  // The pegs in which a demand is the parent, in one pass.
+  for (int p = 0; p < pegs.pegs(); ++p) {
+    const Peg& peg = pegs.peg(p);
+    if (peg.pkind == kKindRod && g.rod.valid(peg.pidx)) {
+      out[static_cast<size_t>(peg.pidx)].pegged += peg.pqty;
+    } else if (peg.pkind == kKindPln && g.pln.valid(peg.pidx)) {
+      out[static_cast<size_t>(g.rod.n) + static_cast<size_t>(peg.pidx)].pegged += peg.pqty;
+    }
+  }
+  for (ZrDemand& d : out) {
+    d.late = pegs.late(pegs.id(d.kind, d.idx), &d.late_at);
+    d.short_of = d.qty - d.pegged > g.tol;
+  }
   return out;
 }
 
-int zrDemandDue(const G& g, const ZrDemand& d) {
-  if (d.kind == kKindRod) return g.rod.valid(d.idx) ? g.rod[d.idx].due : -1;
-  return g.pln.valid(d.idx) ? g.pln[d.idx].due : -1;
-}
-
-void zrSortDemands(const G& g, std::vector<ZrDemand>& demands) {
+void zrSortDemands(std::vector<ZrDemand>& demands) {
   auto rank = [](const ZrDemand& d) { return d.late != kZrOnTime ? 0 : d.short_of ? 1 : 2; };
   std::stable_sort(demands.begin(), demands.end(), [&](const ZrDemand& a, const ZrDemand& b) {
     const int ra = rank(a), rb = rank(b);
     if (ra != rb) return ra < rb;
-    const int da = zrDemandDue(g, a), db = zrDemandDue(g, b);
-    if (da != db) return da < db;
+    if (a.due != b.due) return a.due < b.due;
     if (a.kind != b.kind) return a.kind < b.kind;
     return a.idx < b.idx;
   });

@@ -89,18 +89,20 @@ class ZrPegs {
   double parent_qty(int peg) const { return s_.peg.valid(peg) ? s_.peg[peg].pqty : 0; }
   double child_qty(int peg) const { return s_.peg.valid(peg) ? s_.peg[peg].cqty : 0; }
   int pegs() const { return s_.peg.n; }
+  const Peg& peg(int p) const { return s_.peg[p]; }
   // The lateness of node id and of everything it is pegged to: its own
-  // reason when it has one, else the first one found below it; *at gets the
-  // node that is late itself (-1 when none). Remembered for every node met.
+  // reason when it has one, else one found below it; *at gets the node that
+  // is late itself (-1 when none). The first call settles every node.
   uint8_t late(int id, int* at);
 
  private:
   const G& g_;
   const S& s_;
   int base_[9] = {};            // first node of each kind 1..7; base_[8] the count
-  std::vector<uint8_t> state_;  // 0 not seen, 1 being walked, 2 known
-  std::vector<uint8_t> reason_;
-  std::vector<int32_t> at_;
+  void settle();
+  bool settled_ = false;
+  std::vector<uint8_t> reason_;  // per node
+  std::vector<int32_t> at_;      // per node: the late node its reason comes from
 };
 
 // A customer order or a forecast and how the plan serves it.
@@ -109,6 +111,7 @@ struct ZrDemand {
   int idx = -1;           // its index in g.rod or g.pln
   double qty = 0;         // open quantity
   double pegged = 0;      // of it pegged to supplies
+  int due = -1;            // its due day
   uint8_t late = 0;       // kZrOnTime or the reason of a record below it
   int late_at = -1;       // that record's node
   bool short_of = false;  // some quantity is pegged to nothing (beyond g.tol)
@@ -116,8 +119,7 @@ struct ZrDemand {
 // Every customer order, then every forecast, with the pegs of pegs.
 std::vector<ZrDemand> zrDemands(const G& g, ZrPegs& pegs);
 // Late first, then short, then on time; each by due day, then as read.
-void zrSortDemands(const G& g, std::vector<ZrDemand>& demands);
-int zrDemandDue(const G& g, const ZrDemand& d);
+void zrSortDemands(std::vector<ZrDemand>& demands);
 
 // ----------------------------------------------------------- time-phased view
 

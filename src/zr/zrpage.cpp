@@ -128,7 +128,7 @@ constexpr const char* kScript = R"ZR(</script>
 "use strict";
 (function () {
 const D = JSON.parse(document.getElementById("zdata").textContent);
-const DEM = 11, NODE = 13, LATE = 8, RDAY = 6, PEG = 3, PAGE = 100;
+const DEM = 9, NODE = 13, LATE = 8, RDAY = 6, PEG = 3, PAGE = 100;
 const KIND = {1: "移動計画", 2: "製造計画", 3: "製造オーダ", 4: "受注", 5: "見込生産", 6: "在庫", 7: "入出庫予定"};
 const FILE = {1: "PLANFTOD.TXT", 2: "PLANODER.TXT", 3: "OPENODER.TXT", 4: "REVORDER.TXT",
   5: "MPSPLAN.TXT", 6: "ONH.TXT", 7: "FTORDER.TXT"};
@@ -183,8 +183,8 @@ window.addEventListener("hashchange", () => { showTab(location.hash.slice(1)); w
 const ND = D.dem.length / DEM;
 function dstat(i) {
   const b = i * DEM;
-  if (D.dem[b + 8] !== 0) return 0;
-  if (D.dem[b + 6] - D.dem[b + 7] > D.tol) return 1;
+  if (D.dem[b + 6] !== 0) return 0;
+  if (D.dem[b + 4] - D.dem[b + 5] > D.tol) return 1;
   return 2;
 }
 const STAT = [["遅延", "st-late"], ["不足", "st-short"], ["納期内", "st-ok"]];
@@ -270,12 +270,12 @@ function demKey(i, key) {
   switch (key) {
     case 0: return dstat(i);
     case 1: return D.dem[b];
-    case 2: return lot(D.dem[b + 2]);
-    case 3: return item(D.dem[b + 3])[0];
-    case 4: return shop(D.dem[b + 4])[0];
-    case 5: return D.dem[b + 5];
-    case 6: return D.dem[b + 6];
-    case 7: return D.dem[b + 6] - D.dem[b + 7];
+    case 2: return D.demLot[i];
+    case 3: return item(D.dem[b + 1])[0];
+    case 4: return shop(D.dem[b + 2])[0];
+    case 5: return D.dem[b + 3];
+    case 6: return D.dem[b + 4];
+    case 7: return D.dem[b + 4] - D.dem[b + 5];
   }
   return i;
 }
@@ -286,7 +286,7 @@ function demSelect() {
     if (demFilter >= 0 && dstat(i) !== demFilter) continue;
     if (q) {
       const b = i * DEM;
-      if (!lot(D.dem[b + 2]).toUpperCase().includes(q) && !item(D.dem[b + 3])[0].toUpperCase().includes(q)) continue;
+      if (!D.demLot[i].toUpperCase().includes(q) && !item(D.dem[b + 1])[0].toUpperCase().includes(q)) continue;
     }
     out.push(i);
   }
@@ -358,14 +358,14 @@ function lateText(e) {
   return KIND[k] + " " + it + "@" + sh + " (" + FILE[k] + ":" + D.late[b + 1] + ")" + when + ": " + WHY[r];
 }
 function demRows(i) {
-  const b = i * DEM, s = dstat(i), short = D.dem[b + 6] - D.dem[b + 7];
-  const it = item(D.dem[b + 3]), sh = shop(D.dem[b + 4]);
-  const root = D.dem[b + 10];
+  const b = i * DEM, s = dstat(i), short = D.dem[b + 4] - D.dem[b + 5];
+  const it = item(D.dem[b + 1]), sh = shop(D.dem[b + 2]);
+  const root = D.dem[b + 8];
   const tog = el("button", {class: "tog", text: root >= 0 ? (opened.has(i) ? "▾" : "▸") : "", title: "ペギングツリー"});
   const tr = el("tr", {class: "dem"}, el("td", null, tog), el("td", null, el("span", {class: "st " + STAT[s][1], text: STAT[s][0]})),
-    td(KIND[D.dem[b]]), el("td", {class: "code", text: lot(D.dem[b + 2])}), td(it[0]), td(it[1], "wrap"), td(sh[0]),
-    td(dt(D.dem[b + 5])), td(num(D.dem[b + 6]), "n"), td(num(D.dem[b + 7]), "n"),
-    td(short > D.tol ? num(short) : "", "n"), el("td", {class: "why", text: lateText(D.dem[b + 9])}));
+    td(KIND[D.dem[b]]), el("td", {class: "code", text: D.demLot[i]}), td(it[0]), td(it[1], "wrap"), td(sh[0]),
+    td(dt(D.dem[b + 3])), td(num(D.dem[b + 4]), "n"), td(num(D.dem[b + 5]), "n"),
+    td(short > D.tol ? num(short) : "", "n"), el("td", {class: "why", text: lateText(D.dem[b + 7])}));
   const rows = [tr];
   if (root >= 0 && opened.has(i)) rows.push(treeRow(i, root));
   tog.addEventListener("click", () => {
@@ -658,7 +658,7 @@ function renderItems() {
   // and received (its use side) when it has one
   let start = order[0];
   if (ND > 0) {
-    const it = D.dem[3], sh = D.dem[4];
+    const it = D.dem[1], sh = D.dem[2];
     for (const side of [1, 0]) {
       const k = D.rows.findIndex(r => r[0] === side && r[1] === it && r[2] === sh);
       if (k >= 0) { start = k; break; }
@@ -703,7 +703,7 @@ document.getElementById("hdr-info").textContent = "基準日 " + dw(D.today) + "
 renderRun();
 demSelect();
 // the first demand of the list opens its tree
-if (ND > 0 && D.dem[10] >= 0) opened.add(0);
+if (ND > 0 && D.dem[8] >= 0) opened.add(0);
 renderDemands();
 renderCapacity();
 renderItems();
@@ -716,8 +716,5 @@ showTab(location.hash.slice(1));
 
 }  // namespace
 
-void zrHtml(const std::string& json, std::string* page) {
-  page->append(kHead);
-  page->append(json);
-  page->append(kScript);
-}
+void zrHtmlHead(std::string* page) { page->append(kHead); }
+void zrHtmlTail(std::string* page) { page->append(kScript); }

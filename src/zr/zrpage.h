@@ -4,5 +4,7 @@
 
 #include <string>
 
-// Appends the whole page, with json as its data, to *page.
-void zrHtml(const std::string& json, std::string* page);
+// The page is the head, the run's data as one JSON value, and the tail:
+// each appends its part to *page.
+void zrHtmlHead(std::string* page);
+void zrHtmlTail(std::string* page);

@@ -275,7 +275,7 @@ TEST_F(LateWorld, LatenessComesUpThePegsAndCoverageCountsThem) {
   EXPECT_EQ(at, pegs.id(kKindFrp2, pb));
   EXPECT_EQ(pegs.late(pegs.id(kKindRod, r1), &at), kZrEarlyStart);
   EXPECT_EQ(at, pegs.id(kKindFrp2, pb));  // the record that is late itself
-  EXPECT_EQ(pegs.late(pegs.id(kKindDrp2, mv), &at), kZrEarlyStart);  // remembered on the way
+  EXPECT_EQ(pegs.late(pegs.id(kKindDrp2, mv), &at), kZrEarlyStart);
   EXPECT_EQ(pegs.late(pegs.id(kKindFrp2, p3), &at), kZrOnTime);
   EXPECT_EQ(at, -1);
 
@@ -303,7 +303,7 @@ TEST_F(LateWorld, LatenessComesUpThePegsAndCoverageCountsThem) {
 
   // The list: late first (by due: r2 on t + 5 before r1 on t + 8), then short
   // (r4 on t + 1 before r3 on t + 9), then on time.
-  zrSortDemands(g, dem);
+  zrSortDemands(dem);
   const int order[] = {r2, r1, r4, r3};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(dem[k].idx, order[k]) << k;
   EXPECT_EQ(dem[4].kind, kKindPln);
