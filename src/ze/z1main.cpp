@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -32,12 +33,17 @@
 #include "zf/zfsmstoa1.h"
 #include "zg/zgexec.h"
 #include "zg/zgmake.h"
+#include "zr/zreport.h"
 
 namespace {
 
 // Marks of the previous timing line.
 int64_t mark_time = 0;
 int64_t mark_clock = 0;
+
+// The timing lines of the phases, for the planner's report.
+ZrPhaseTime phase_times[16];
+int nphase_times = 0;
 
 int zmrpinit(G& g) {
   if (DBGFLAG[101]) {
@@ -88,6 +94,9 @@ void zmrptime(const char* phase, int rc) {
   std::printf("%-10s() end with rc(%d) clock(%.3f) time(%lld)\n", phase, rc, secs, elapsed);
   std::fflush(stdout);
   zlog("%-10s() end with rc(%d) clock(%.3f) time(%lld)\n", phase, rc, secs, elapsed);
+  if (nphase_times < static_cast<int>(std::size(phase_times))) {
+    phase_times[nphase_times++] = ZrPhaseTime{phase, rc, secs};
+  }
   mark_clock = clock;
   mark_time = now;
 }
@@ -178,6 +187,11 @@ int run_phases(int argc, char** argv, G& g) {
   rc = zdataout(g);
   if (rc < 0) return stop_in("zdataout", rc);
   zmrptime("zdataout", rc);
+  // The planner's report, when asked for; its time is no phase's.
+  if (zrReport(g, phase_times, nphase_times)) {
+    mark_clock = zclock_ms();
+    mark_time = zclock_time();
+  }
   return rc;
 }
 
