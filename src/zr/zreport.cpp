@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 
+#include "ze/zclock.h"
 #include "ze/zmrpvrn.h"
 #include "zr/zrdata.h"
 #include "zr/zrpage.h"
@@ -41,10 +42,14 @@ bool zrReport(G& g, const ZrPhaseTime* phases, int nphases) {
   if (path == nullptr || *path == '\0') return false;
   // The log only: the error file and the run's result stay as they are.
   try {
+    const int64_t start = zclock_ms();
     const std::string page = zrPage(g, phases, nphases);
     if (!write_page(path, page)) {
       zlog("*** zreport 0010 (%s)\n", path);
       zlog("*** 計画レポート(%s)を書き込めません\n", path);
+    } else {
+      zlog("計画レポート(%s) %zu bytes clock(%.3f)\n", path, page.size(),
+           static_cast<double>(zclock_ms() - start) / 1000.0);
     }
   } catch (const std::exception&) {  // no memory for the page
     zlog("*** zreport 0020 (%s)\n", path);
