@@ -3,9 +3,28 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <system_error>
+
+namespace {
+
+// The "%.*g" text of v (the conversions of <charconv> write exactly what
+// printf writes in the C locale, without its format parsing or locale).
+size_t general_text(char* buf, double v, int digits) {
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + kQtyTextSize - 1, v, std::chars_format::general, digits);
+  *r.ptr = '\0';
+  return static_cast<size_t>(r.ptr - buf);
+}
+
+// The value the text reads back as (what strtod gives for these texts).
+double read_back(const char* buf, size_t len) {
+  double x = 0;
+  std::from_chars(buf, buf + len, x);
+  return x;
+}
+
+}  // namespace
 
 size_t zfmtqty_len(char* buf, double v) {
   // A whole quantity below a million (nearly every quantity) has the same
@@ -15,14 +34,14 @@ size_t zfmtqty_len(char* buf, double v) {
     *end = '\0';
     return static_cast<size_t>(end - buf);
   }
-  std::snprintf(buf, kQtyTextSize, "%g", v);
-  if (std::fabs(std::strtod(buf, nullptr) - v) <= 0.0001) return std::strlen(buf);
+  if (!std::isfinite(v)) return general_text(buf, v, 6);
+  size_t len = general_text(buf, v, 6);
+  if (std::fabs(read_back(buf, len) - v) <= 0.0001) return len;
   for (int digits = 7; digits < 17; ++digits) {
-    std::snprintf(buf, kQtyTextSize, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) return std::strlen(buf);
+    len = general_text(buf, v, digits);
+    if (read_back(buf, len) == v) return len;
   }
-  std::snprintf(buf, kQtyTextSize, "%.17g", v);
-  return std::strlen(buf);
+  return general_text(buf, v, 17);
 }
 
 const char* zfmtqty(char* buf, double v) {
