@@ -143,10 +143,6 @@ int month_days(int y, int m) {
   return m == 2 && leap_year(y) ? 29 : kDays[m - 1];
 }
 
-// The keys of the row being handed over (zdRowKeys), and its feed (zdRowKeysAhead).
-const ZdRowKeys* current_keys = nullptr;
-const ZdRowFeed* current_feed = nullptr;
-
 // The reports of a split row: a code error ("zdatard 0080") and a short row
 // ("zdatard 0090/0100"). Returns the number of fields, or 0 when fewer than
 // minimum were found.
@@ -366,18 +362,10 @@ bool ZdLines::next(std::string& line) {
   }
 }
 
-const ZdRowKeys* zdRowKeys() { return current_keys; }
-
-const ZdRowKeys* zdRowKeysAhead(int rows) {
-  if (current_feed == nullptr || rows < 0) return nullptr;
-  return current_feed->keys_ahead(static_cast<size_t>(rows));
-}
-
-int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened, ZdOpen* how,
-               ZdKeysFn keys) {
+int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened, ZdOpen* how) {
   g.fpath = zdPath(g.sys.indir, fname);
   g.lineno = 0;
-  ZdRowFeed in(g.fpath.c_str(), nfields, &g, keys);
+  ZdRowFeed in(g.fpath.c_str(), nfields);
   if (opened != nullptr) *opened = in.ok();
   ZdOpen found = in.unreadable() ? ZdOpen::kUnreadable : ZdOpen::kMissing;
   if (found == ZdOpen::kUnreadable && opened == nullptr) {
@@ -397,11 +385,7 @@ int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* op
       g.lineno = row->lineno;
       if (row->fields == nullptr) continue;  // caption or comment line
       report_split(g, row->found, row->codeerr, nfields, nfields);
-      current_keys = keys != nullptr ? &row->keys : nullptr;
-      current_feed = keys != nullptr ? &in : nullptr;
       rc = record(g, row->fields);
-      current_keys = nullptr;
-      current_feed = nullptr;
       if (rc < 0) break;
     }
   }
@@ -603,24 +587,6 @@ int zdFindTsh(const G& g, int item, int shop) {
   return find_info(g, zixTsh(g, item, shop), g.tsh, &Itm::toptsh, item, shop);
 }
 
-void zdUseOrSupplyInfoKeys(const G& g, const char* item, const char* shop, ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, item);
-  k->shop = chash3g_find(g.h_shm, shop);
-  if (k->item < 0 || k->shop < 0) return;
-  k->tsh = zdFindTsh(g, k->item, k->shop);
-  if (k->tsh < 0) k->fsh = zdFindFsh(g, k->item, k->shop);
-}
-
-void zdMoveInfoKeys(const G& g, const char* item, const char* ushop, const char* sshop,
-                    ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, item);
-  k->shop = chash3g_find(g.h_shm, ushop);
-  k->shop2 = chash3g_find(g.h_shm, sshop);
-  if (k->item < 0 || k->shop < 0 || k->shop2 < 0) return;
-  k->tsh = zdFindTsh(g, k->item, k->shop);
-  k->fsh = zdFindFsh(g, k->item, k->shop2);
-}
-
 int zdGetFsh(G& g, int item, int shop, const char* caption, int report) {
   const int ifsh = zdFindFsh(g, item, shop);
   if (ifsh < 0 && report && g.itm.valid(item) && g.shm.valid(shop)) {
@@ -646,17 +612,6 @@ void zdFetchShopInfos(const G& g, int item) {
   const Itm& it = g.itm[item];
   if (g.fsh.valid(it.topfsh)) __builtin_prefetch(&g.fsh[it.topfsh]);
   if (g.tsh.valid(it.toptsh)) __builtin_prefetch(&g.tsh[it.toptsh]);
-}
-
-void zdFetchMastersAhead(const G& g) {
-  if (const ZdRowKeys* later = zdRowKeysAhead(kZdFetchAhead); later && g.tsh.valid(later->tsh)) {
-    __builtin_prefetch(&g.tsh.v[later->tsh]);
-  }
-  if (const ZdRowKeys* nearer = zdRowKeysAhead(kZdFetchAhead / 2);
-      nearer && g.tsh.valid(nearer->tsh)) {
-    const int first = g.tsh.v[nearer->tsh].topdlm;
-    if (g.dlm.valid(first)) __builtin_prefetch(&g.dlm.v[first]);
-  }
 }
 
 int zdGetDlm(G& g, int fsh, int tsh, const char* caption, int report) {

@@ -94,51 +94,6 @@ class ZdLines {
 // record it added, 0 for a rejected row, or a negative code that ends the run.
 using ZdRecordFn = int (*)(G& g, char** f);
 
-// What a row's codes name, looked up before its record function runs (see
-// ZdKeysFn); -1 where a code is not registered or its lookup did not apply.
-// The numbers of a customer-order or forecast row, read ahead when every one
-// of them is in its plain form and within its range: the record function
-// takes them as its own parsers would read them, without a report.
-struct ZdOrderNumbers {
-  double qty = 0;      // 命令数
-  double open = 0;     // 命令数 - 完成数
-  int32_t due = 0;     // 納期日, a day of the horizon
-  int32_t prio = 0;    // 優先順位
-  int32_t lineno = 0;  // 行番号
-  int8_t lotfc = 0;    // ロットまとめ抑止フラグ
-  bool done = false;   // 完了フラグ is set
-  bool read = false;   // all of the above were read ahead
-};
-struct ZdRowKeys {
-  int32_t item = -1;
-  int32_t item2 = -1;
-  int32_t shop = -1;
-  int32_t shop2 = -1;
-  int32_t fsh = -1;      // the item's supply-shop info at the shop the file's keys name
-  int32_t tsh = -1;      // a use-shop info the file's keys name
-  bool known = false;    // the key function ran to its end without a report
-  ZdOrderNumbers order;  // customer orders and forecasts
-};
-// A key function looks a row's codes up before the row's turn: on the feed's
-// thread when the file is read ahead, and always as a dry run, so that a
-// lookup that would report anything leaves the keys unknown and the record
-// function looks up (and reports) itself. It runs while the record functions
-// of its file run, so it may read only what none of them changes: items,
-// shops and their indexes, and the supply-shop info chains (complete once
-// FRSHOP.TXT is read).
-using ZdKeysFn = void (*)(const G& g, char** f, ZdRowKeys* keys);
-// The keys of the row the frame is handing to its record function, or null
-// (the file has no key function, or the record function was called outside
-// the frame).
-const ZdRowKeys* zdRowKeys();
-// The keys of the row `rows` rows after that one, when they are found already
-// (and the row is in the part of the file at hand), or null: a record
-// function fetches what a later row will write to while it registers its own.
-const ZdRowKeys* zdRowKeysAhead(int rows);
-// How many rows ahead the record functions fetch: enough for a fetch from
-// memory to arrive before its row's turn.
-inline constexpr int kZdFetchAhead = 8;
-
 // What zdReadFile found.
 enum class ZdOpen {
   kMissing,     // there is no file at the path
@@ -157,7 +112,7 @@ enum class ZdOpen {
 // given) tells what was found. Returns the first negative result of record,
 // else 0.
 int zdReadFile(G& g, const char* fname, int nfields, ZdRecordFn record, bool* opened = nullptr,
-               ZdOpen* how = nullptr, ZdKeysFn keys = nullptr);
+               ZdOpen* how = nullptr);
 
 // 1 when line starts with version, else 0 after reporting "zdatard 0070".
 int zdChkVer(G& g, char* line, const char* version);
@@ -277,14 +232,6 @@ int zdGetFsh(G& g, int item, int shop, const char* caption, int report);
 // The same walks without a report of their own (a broken link is still a CHK).
 int zdFindFsh(const G& g, int item, int shop);
 int zdFindTsh(const G& g, int item, int shop);
-// Key-function parts the readers share (see ZdKeysFn). The item and shop
-// codes of a row and the item's use-shop info at the shop, or else its
-// supply-shop info there:
-void zdUseOrSupplyInfoKeys(const G& g, const char* item, const char* shop, ZdRowKeys* k);
-// The item, use shop (shop) and supply shop (shop2) of a row, and the
-// item's use-shop and supply-shop infos at them:
-void zdMoveInfoKeys(const G& g, const char* item, const char* ushop, const char* sshop,
-                    ZdRowKeys* k);
 // The lookups above answer from the indexes of the supply network's rows by
 // pair (ze/zinfoidx.h), which FRSHOP.TXT's and FROMTOM.TXT's readers keep as
 // they add the rows, and walk the chains (same answers, same reports) where
@@ -302,10 +249,6 @@ void zdFetchShopInfos(const G& g, int item);
 inline void zdFetchItem(const G& g, int item) {
   if (g.itm.valid(item)) __builtin_prefetch(&g.itm[item].topfsh);
 }
-// For a file whose rows name a supply master by its use-shop info (the key
-// tsh): starts fetching the use-shop info of a row some rows on, and the
-// first supply master of the info of a row half as far, at hand by then.
-void zdFetchMastersAhead(const G& g);
 
 // --- readers of the input files, in reading order -----------------------------
 // Each takes the file name, reads the file from the input folder and returns

@@ -68,35 +68,20 @@ void link_row(G& g, int ibom, int itsh, int ifsh) {
   g.shm[b.shm].bm = 1;
 }
 
-// The shop (shop), parent (item) and child (item2) of a row, the parent's
-// supply-shop info and the child's use-shop info at the shop, found in the
-// shop runs (the rows write to the infos; the runs are read only).
-void keys_BOM(const G& g, char** f, ZdRowKeys* k) {
-  k->shop = f[1][0] != '\0' ? chash3g_find(g.h_shm, f[1]) : -1;
-  k->item = chash3g_find(g.h_itm, f[2]);
-  k->item2 = chash3g_find(g.h_itm, f[4]);
-  if (k->shop < 0) return;
-  if (k->item >= 0) k->fsh = zdFindFsh(g, k->item, k->shop);
-  if (k->item2 >= 0) k->tsh = zdFindTsh(g, k->item2, k->shop);
-}
-
 }  // namespace
 
 int zadBOM01(G& g, char** f) {
   const int nerr = g.nerr;
   Bom b;
   const bool has_shop = f[1][0] != '\0';
-  const ZdRowKeys* keys = zdRowKeys();
-  const bool known = keys != nullptr && keys->known;
-  // Without keys, the two items are placed first, so that their buckets are
-  // fetched together, and their shop infos are fetched while the quantities
-  // are read.
-  const Chash3gSpot parent = known ? Chash3gSpot{} : chash3g_spot(g.h_itm, f[2], 0);
-  const Chash3gSpot child = known ? Chash3gSpot{} : chash3g_spot(g.h_itm, f[4], 0);
-  b.shm = known ? keys->shop : has_shop ? chash3g_find(g.h_shm, f[1]) : -1;
-  b.oy = known ? keys->item : chash3g_find_at(g.h_itm, parent);
-  b.ko = known ? keys->item2 : chash3g_find_at(g.h_itm, child);
-  if (b.shm >= 0 && !known) {
+  // The two items are placed first, so that their buckets are fetched
+  // together, and their shop infos are fetched while the quantities are read.
+  const Chash3gSpot parent = chash3g_spot(g.h_itm, f[2], 0);
+  const Chash3gSpot child = chash3g_spot(g.h_itm, f[4], 0);
+  b.shm = has_shop ? chash3g_find(g.h_shm, f[1]) : -1;
+  b.oy = chash3g_find_at(g.h_itm, parent);
+  b.ko = chash3g_find_at(g.h_itm, child);
+  if (b.shm >= 0) {
     zdFetchShopInfos(g, b.ko);
     zdFetchShopInfos(g, b.oy);
   }
@@ -121,13 +106,13 @@ int zadBOM01(G& g, char** f) {
 
   int itsh = -1, ifsh = -1;
   if (b.shm >= 0) {
-    itsh = known ? keys->tsh : zdGetTsh(g, b.ko, b.shm, kCaption, 0);
+    itsh = zdGetTsh(g, b.ko, b.shm, kCaption, 0);
     if (itsh < 0) {
       ZINERR(g, "zdatardbom 0070 (%s:%d) (%s) (%s)\n",
              "部品表ファイル(%s:%d)のショップコード(%s)子品目(%s)の使用ショップ情報が未登録です\n",
              g.fpath.c_str(), g.lineno, f[1], f[4]);
     }
-    ifsh = known ? keys->fsh : zdGetFsh(g, b.oy, b.shm, kCaption, 0);
+    ifsh = zdGetFsh(g, b.oy, b.shm, kCaption, 0);
     if (ifsh < 0) {
       ZINERR(g, "zdatardbom 0080 (%s:%d) (%s) (%s)\n",
              "部品表ファイル(%s:%d)のショップコード(%s)親品目(%s)の供給ショップ情報が未登録です\n",
@@ -145,7 +130,7 @@ int zadBOM01(G& g, char** f) {
 
 int zrdBOM01(G& g, const char* fname) {
   bool opened = false;
-  const int rc = zdReadFile(g, fname, kFields, zadBOM01, &opened, nullptr, keys_BOM);
+  const int rc = zdReadFile(g, fname, kFields, zadBOM01, &opened);
   if (!opened) {
     ZINERR(g, "zdatardbom 0090 (%s)\n", "必須の部品表ファイル(%s)が開けません\n", g.fpath.c_str());
     return 0;

@@ -272,37 +272,13 @@ int add_order_entry(G& g, char** f, int item, int ifsh, int itsh, int idlm, cons
   return ie;
 }
 
-// The item, the use shop (shop) and the supply shop (shop2) of a row, and the
-// item's supply-shop info at the supply shop. (Use-shop infos are added by
-// this file's rows, so they are looked up in the row's turn.)
-void keys_FROMTOM(const G& g, char** f, ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, f[1]);
-  k->shop = chash3g_find(g.h_shm, f[3]);
-  k->shop2 = chash3g_find(g.h_shm, f[4]);
-  if (k->item >= 0 && k->shop2 >= 0) k->fsh = zdFindFsh(g, k->item, k->shop2);
-}
-
-// What the rows after this one read first is fetched while it is registered:
-// the item of a row some rows on, and the shop infos of a row half as far,
-// whose item is at hand by then.
-void fetch_for_later_rows(const G& g) {
-  if (const ZdRowKeys* later = zdRowKeysAhead(kZdFetchAhead)) zdFetchItem(g, later->item);
-  if (const ZdRowKeys* nearer = zdRowKeysAhead(kZdFetchAhead / 2)) {
-    zdFetchShopInfos(g, nearer->item);
-    if (g.fsh.valid(nearer->fsh)) __builtin_prefetch(&g.fsh[nearer->fsh].topdlm);
-  }
-}
-
 }  // namespace
 
 int zadFROMTOM01(G& g, char** f) {
-  const ZdRowKeys* keys = zdRowKeys();
-  const bool known = keys != nullptr && keys->known;
-  fetch_for_later_rows(g);
-  const int item = known ? keys->item : chash3g_find(g.h_itm, f[1]);
+  const int item = chash3g_find(g.h_itm, f[1]);
   zdFetchItem(g, item);
-  const int ushop = known ? keys->shop : chash3g_find(g.h_shm, f[3]);
-  const int sshop = known ? keys->shop2 : chash3g_find(g.h_shm, f[4]);
+  const int ushop = chash3g_find(g.h_shm, f[3]);
+  const int sshop = chash3g_find(g.h_shm, f[4]);
   zdFetchShopInfos(g, item);
   if (item < 0) {
     ZINERR(g, "zdatardfro 0010 (%s:%d) (%s)\n",
@@ -321,7 +297,7 @@ int zadFROMTOM01(G& g, char** f) {
   }
   if (item < 0 || ushop < 0 || sshop < 0) return 0;
 
-  const int ifsh = known ? keys->fsh : zdGetFsh(g, item, sshop, kCaption, 0);
+  const int ifsh = zdGetFsh(g, item, sshop, kCaption, 0);
   if (ifsh < 0) {
     ZINERR(g, "zdatardfro 0060 (%s:%d) (%s) (%s)\n",
            "供給マスタファイル(%s:%d)の品目コード(%s)供給元ショップコード(%s)"
@@ -358,7 +334,7 @@ int zadFROMTOM01(G& g, char** f) {
 
 int zrdFROMTOM01(G& g, const char* fname) {
   bool opened = false;
-  const int rc = zdReadFile(g, fname, kFields, zadFROMTOM01, &opened, nullptr, keys_FROMTOM);
+  const int rc = zdReadFile(g, fname, kFields, zadFROMTOM01, &opened);
   if (!opened) {
     ZINERR(g, "zdatardfro 0200 (%s)\n", "必須の供給マスタファイル(%s)が開けません\n",
            g.fpath.c_str());

@@ -67,20 +67,11 @@ void read_production_terms(G& g, char** f, int shop, Fsh2& p) {
   zdGetInt(g, f[15], &p.fwddays, 0, g.endtd, 0, "前倒し可能日数");
 }
 
-// The item and shop of a row (the infos are made by this file's rows, so
-// they are looked up in the row's turn).
-void keys_FRSHOP(const G& g, char** f, ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, f[0]);
-  k->shop = chash3g_find(g.h_shm, f[2]);
-}
-
 }  // namespace
 
 int zadFRSHOP01(G& g, char** f) {
-  const ZdRowKeys* keys = zdRowKeys();
-  const bool known = keys != nullptr && keys->known;
-  const int item = known ? keys->item : chash3g_find(g.h_itm, f[0]);
-  const int shop = known ? keys->shop : chash3g_find(g.h_shm, f[2]);
+  const int item = chash3g_find(g.h_itm, f[0]);
+  const int shop = chash3g_find(g.h_shm, f[2]);
   if (item < 0) {
     ZINERR(g, "zdatardfrs 0010 (%s:%d) (%s)\n",
            "供給元ショップ情報ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
@@ -145,7 +136,7 @@ int zadFRSHOP01(G& g, char** f) {
 
 int zrdFRSHOP01(G& g, const char* fname) {
   bool opened = false;
-  const int rc = zdReadFile(g, fname, kFields, zadFRSHOP01, &opened, nullptr, keys_FRSHOP);
+  const int rc = zdReadFile(g, fname, kFields, zadFRSHOP01, &opened);
   if (!opened) {
     ZINERR(g, "zdatardfrs 0060 (%s)\n", "必須の供給元ショップ情報ファイル(%s)が開けません\n",
            g.fpath.c_str());

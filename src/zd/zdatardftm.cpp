@@ -28,22 +28,17 @@ int day_calendar(const G& g, int kind, int ushop) {
   return -1;
 }
 
-// The item, the use shop (shop) and the supply shop (shop2) of a row, and the
-// item's use-shop and supply-shop infos at them.
-void keys_FTMATOME(const G& g, char** f, ZdRowKeys* k) { zdMoveInfoKeys(g, f[0], f[2], f[3], k); }
-
-// The supply master of the row's item from the supply shop to the use shop
-// (its infos from the row's keys when known); -1 after reporting what is
-// missing.
-int find_dlm(G& g, char** f, int item, int ushop, int sshop, const ZdRowKeys* known) {
-  const int itsh = known ? known->tsh : zdGetTsh(g, item, ushop, "入荷ロットまとめ", 0);
+// The supply master of the row's item from the supply shop to the use shop;
+// -1 after reporting what is missing.
+int find_dlm(G& g, char** f, int item, int ushop, int sshop) {
+  const int itsh = zdGetTsh(g, item, ushop, "入荷ロットまとめ", 0);
   if (itsh < 0) {
     ZINERR(g, "zdatardftm 0040 (%s:%d) (%s) (%s)\n",
            "入荷ロットまとめファイル(%s:%d)の品目コード(%s)使用先ショップコード(%s)"
            "が使用先ショップ情報に未登録です\n",
            g.fpath.c_str(), g.lineno, f[0], f[2]);
   }
-  const int ifsh = known ? known->fsh : zdGetFsh(g, item, sshop, "入荷ロットまとめ", 0);
+  const int ifsh = zdGetFsh(g, item, sshop, "入荷ロットまとめ", 0);
   if (ifsh < 0) {
     ZINERR(g, "zdatardftm 0050 (%s:%d) (%s) (%s)\n",
            "入荷ロットまとめファイル(%s:%d)の品目コード(%s)供給元ショップコード(%s)"
@@ -57,13 +52,10 @@ int find_dlm(G& g, char** f, int item, int ushop, int sshop, const ZdRowKeys* kn
 }  // namespace
 
 int zadFTMATOME01(G& g, char** f) {
-  const ZdRowKeys* keys = zdRowKeys();
-  const ZdRowKeys* known = keys != nullptr && keys->known ? keys : nullptr;
-  zdFetchMastersAhead(g);
-  const int item = known ? known->item : chash3g_find(g.h_itm, f[0]);
-  if (!known) zdFetchShopInfos(g, item);
-  const int ushop = known ? known->shop : chash3g_find(g.h_shm, f[2]);
-  const int sshop = known ? known->shop2 : chash3g_find(g.h_shm, f[3]);
+  const int item = chash3g_find(g.h_itm, f[0]);
+  zdFetchShopInfos(g, item);
+  const int ushop = chash3g_find(g.h_shm, f[2]);
+  const int sshop = chash3g_find(g.h_shm, f[3]);
   if (item < 0) {
     ZINERR(g, "zdatardftm 0010 (%s:%d) (%s)\n",
            "入荷ロットまとめファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
@@ -82,7 +74,7 @@ int zadFTMATOME01(G& g, char** f) {
         g.fpath.c_str(), g.lineno, f[3]);
   }
   if (item < 0 || ushop < 0 || sshop < 0) return 0;
-  const int idlm = find_dlm(g, f, item, ushop, sshop, known);
+  const int idlm = find_dlm(g, f, item, ushop, sshop);
   if (idlm < 0) return 0;
 
   LotRule r;
@@ -127,6 +119,6 @@ int zadFTMATOME01(G& g, char** f) {
 }
 
 int zrdFTMATOME01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadFTMATOME01, nullptr, nullptr, keys_FTMATOME);
+  const int rc = zdReadFile(g, fname, kFields, zadFTMATOME01);
   return rc < 0 ? rc : g.dls.n;
 }

@@ -14,21 +14,16 @@ namespace {
 
 constexpr int kFields = 15;
 
-// The item, the use shop (shop) and the supply shop (shop2) of a row, and the
-// item's use-shop and supply-shop infos at them.
-void keys_FTORDER(const G& g, char** f, ZdRowKeys* k) { zdMoveInfoKeys(g, f[2], f[4], f[5], k); }
-
-// The supply master of the move (its infos from the row's keys when known);
-// -1 after reporting what is missing.
-int find_dlm(G& g, char** f, int item, int ushop, int sshop, const ZdRowKeys* known, int* itsh) {
-  *itsh = known ? known->tsh : zdGetTsh(g, item, ushop, "入出庫予定", 0);
+// The supply master of the move; -1 after reporting what is missing.
+int find_dlm(G& g, char** f, int item, int ushop, int sshop, int* itsh) {
+  *itsh = zdGetTsh(g, item, ushop, "入出庫予定", 0);
   if (*itsh < 0) {
     ZINERR(g, "zdatardfto 0050 (%s:%d) (%s) (%s)\n",
            "入出庫予定ファイル(%s:%d)の品目コード(%s)使用先ショップコード(%s)"
            "が使用先ショップ情報に未登録です\n",
            g.fpath.c_str(), g.lineno, f[2], f[4]);
   }
-  const int ifsh = known ? known->fsh : zdGetFsh(g, item, sshop, "入出庫予定", 0);
+  const int ifsh = zdGetFsh(g, item, sshop, "入出庫予定", 0);
   if (ifsh < 0) {
     ZINERR(g, "zdatardfto 0060 (%s:%d) (%s) (%s)\n",
            "入出庫予定ファイル(%s:%d)の品目コード(%s)供給元ショップコード(%s)"
@@ -108,13 +103,10 @@ int zadFTORDER01(G& g, char** f) {
            "入出庫予定ファイル(%s:%d)の発注オーダNo(%s)が重複しています\n", g.fpath.c_str(),
            g.lineno, f[1]);
   }
-  const ZdRowKeys* keys = zdRowKeys();
-  const ZdRowKeys* known = keys != nullptr && keys->known ? keys : nullptr;
-  zdFetchMastersAhead(g);
-  const int item = known ? known->item : chash3g_find(g.h_itm, f[2]);
-  if (!known) zdFetchShopInfos(g, item);
-  const int ushop = known ? known->shop : chash3g_find(g.h_shm, f[4]);
-  const int sshop = known ? known->shop2 : chash3g_find(g.h_shm, f[5]);
+  const int item = chash3g_find(g.h_itm, f[2]);
+  zdFetchShopInfos(g, item);
+  const int ushop = chash3g_find(g.h_shm, f[4]);
+  const int sshop = chash3g_find(g.h_shm, f[5]);
   if (item < 0) {
     ZINERR(g, "zdatardfto 0020 (%s:%d) (%s)\n",
            "入出庫予定ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n", g.fpath.c_str(),
@@ -133,7 +125,7 @@ int zadFTORDER01(G& g, char** f) {
   if (duplicate || item < 0 || ushop < 0 || sshop < 0) return 0;
 
   Fto m;
-  m.dlm = find_dlm(g, f, item, ushop, sshop, known, &m.tsh);
+  m.dlm = find_dlm(g, f, item, ushop, sshop, &m.tsh);
   if (m.dlm < 0) return 0;
   if (!read_days(g, f, m)) return 0;
 
@@ -167,6 +159,6 @@ int zadFTORDER01(G& g, char** f) {
 }
 
 int zrdFTORDER01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadFTORDER01, nullptr, nullptr, keys_FTORDER);
+  const int rc = zdReadFile(g, fname, kFields, zadFTORDER01);
   return rc < 0 ? rc : g.fto.n;
 }

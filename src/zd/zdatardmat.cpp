@@ -28,20 +28,11 @@ int day_calendar(const G& g, int kind, int shop) {
   return -1;
 }
 
-// The item and the supply shop of a row, and the item's supply-shop info there.
-void keys_MATOME(const G& g, char** f, ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, f[0]);
-  k->shop = chash3g_find(g.h_shm, f[2]);
-  if (k->item >= 0 && k->shop >= 0) k->fsh = zdFindFsh(g, k->item, k->shop);
-}
-
 }  // namespace
 
 int zadMATOME01(G& g, char** f) {
-  const ZdRowKeys* keys = zdRowKeys();
-  const bool known = keys != nullptr && keys->known;
-  const int item = known ? keys->item : chash3g_find(g.h_itm, f[0]);
-  const int shop = known ? keys->shop : chash3g_find(g.h_shm, f[2]);
+  const int item = chash3g_find(g.h_itm, f[0]);
+  const int shop = chash3g_find(g.h_shm, f[2]);
   if (item < 0) {
     ZINERR(g, "zdatardmat 0010 (%s:%d) (%s)\n",
            "製造ロットまとめファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
@@ -54,9 +45,7 @@ int zadMATOME01(G& g, char** f) {
         g.fpath.c_str(), g.lineno, f[2]);
   }
   if (item < 0 || shop < 0) return 0;
-  // A missing info is looked for again in turn, which reports it.
-  const int ifsh =
-      known && keys->fsh >= 0 ? keys->fsh : zdGetFsh(g, item, shop, "製造ロットまとめ", 1);
+  const int ifsh = zdGetFsh(g, item, shop, "製造ロットまとめ", 1);
   if (ifsh < 0) return 0;
 
   LotRule r;
@@ -101,6 +90,6 @@ int zadMATOME01(G& g, char** f) {
 }
 
 int zrdMATOME01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadMATOME01, nullptr, nullptr, keys_MATOME);
+  const int rc = zdReadFile(g, fname, kFields, zadMATOME01);
   return rc < 0 ? rc : g.fls.n;
 }

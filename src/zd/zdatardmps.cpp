@@ -13,23 +13,11 @@ constexpr int kFields = 14;
 }  // namespace
 
 int zadMPSPLAN01(G& g, char** f) {
-  const ZdRowKeys* keys = zdRowKeys();
-  const bool known = keys != nullptr && keys->known;
-  const ZdOrderNumbers* read = zdOrderNumbersAhead(keys);
   double qty = 0, open = 0;
-  if (read != nullptr) {
-    qty = read->qty;
-    open = read->open;
-  } else {
-    zdOrderQty(g, f[5], f[6], &qty, &open);
-  }
+  zdOrderQty(g, f[5], f[6], &qty, &open);
   if (open < kZdMinQty) return 0;
-  if (read != nullptr ? read->done : zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
+  if (zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
 
-  // The supply-shop info a later row hangs from is fetched while this row is read.
-  if (const ZdRowKeys* later = zdRowKeysAhead(kZdFetchAhead); later != nullptr && later->fsh >= 0) {
-    __builtin_prefetch(&g.fsh.v[later->fsh].toppln, 1);
-  }
   if (!zdCodeFits(g, f[1], "製番")) return 0;
   const Chash3gSpot number = zdOdmSpot(g, f[1]);
   int iodm = zdOdmFind(g, number);
@@ -39,8 +27,8 @@ int zadMPSPLAN01(G& g, char** f) {
            "見込み生産情報ファイル(%s:%d)の製番(%s)が重複しています\n", g.fpath.c_str(), g.lineno,
            f[1]);
   }
-  const int item = known ? keys->item : chash3g_find(g.h_itm, f[2]);
-  const int shop = known ? keys->shop : chash3g_find(g.h_shm, f[4]);
+  const int item = chash3g_find(g.h_itm, f[2]);
+  const int shop = chash3g_find(g.h_shm, f[4]);
   if (item < 0) {
     ZINERR(g, "zdatardmps 0020 (%s:%d) (%s)\n",
            "見込み生産情報ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
@@ -54,23 +42,16 @@ int zadMPSPLAN01(G& g, char** f) {
   if (duplicate || item < 0 || shop < 0) return 0;
 
   Pln p;
-  p.fsh = known && keys->fsh >= 0 ? keys->fsh : zdGetFsh(g, item, shop, "見込み生産情報", 1);
+  p.fsh = zdGetFsh(g, item, shop, "見込み生産情報", 1);
   if (p.fsh < 0) return 0;
-  if (read != nullptr) {
-    p.due = read->due;
-  } else if (zdFileDay(g, f[7], &p.due, -1) < 0) {
+  if (zdFileDay(g, f[7], &p.due, -1) < 0) {
     ZINERR(g, "zdatardmps 0050 (%s:%d) (%s)\n",
            "見込み生産情報ファイル(%s:%d)の納期日(%s)が期間外です\n", g.fpath.c_str(), g.lineno,
            f[7]);
     return 0;
   }
-  if (read != nullptr) {
-    p.prio = read->prio;
-    p.lotfc = read->lotfc;
-  } else {
-    zdGetInt(g, f[8], &p.prio, 0, 9999999, 0, "優先順位");
-    p.lotfc = zdInt8(zdOrderFlag(g, f[9], "ロットまとめ抑止フラグ"));
-  }
+  zdGetInt(g, f[8], &p.prio, 0, 9999999, 0, "優先順位");
+  p.lotfc = zdInt8(zdOrderFlag(g, f[9], "ロットまとめ抑止フラグ"));
 
   // A number known from a FROMTOM.TXT order-number entry has its own supply master.
   const bool reserved = iodm >= 0;
@@ -97,11 +78,7 @@ int zadMPSPLAN01(G& g, char** f) {
   p.rest = open;
   p.expiry = zdDayPlus(g, p.due, g.itm[item].shelf);
   p.useday = p.due;
-  if (read != nullptr) {
-    p.lineno = read->lineno;
-  } else {
-    zdGetInt(g, f[0], &p.lineno, 0, 999999999, 1, "行番号");
-  }
+  zdGetInt(g, f[0], &p.lineno, 0, 999999999, 1, "行番号");
   p.next = g.fsh[p.fsh].toppln;
   const int ipln = g.pln.push_back(p);
   if (ipln < 0) return ipln;
@@ -110,6 +87,6 @@ int zadMPSPLAN01(G& g, char** f) {
 }
 
 int zrdMPSPLAN01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadMPSPLAN01, nullptr, nullptr, zdOrderKeys);
+  const int rc = zdReadFile(g, fname, kFields, zadMPSPLAN01);
   return rc < 0 ? rc : g.pln.n;
 }

@@ -11,21 +11,15 @@ namespace {
 constexpr int kFields = 10;
 constexpr const char* kCaption = "初期在庫";
 
-// The item and shop of a row and the item's use-shop info at the shop, or
-// else its supply-shop info there, found in the shop runs.
-void keys_ONH(const G& g, char** f, ZdRowKeys* k) { zdUseOrSupplyInfoKeys(g, f[1], f[3], k); }
-
 }  // namespace
 
 int zadONH01(G& g, char** f) {
   Onh o;
   zdGetReal(g, f[5], &o.qty, 0, 0, "在庫量");
   if (o.qty < kZdMinQty) return 0;
-  const ZdRowKeys* keys = zdRowKeys();
-  const bool known = keys != nullptr && keys->known;
-  const int item = known ? keys->item : chash3g_find(g.h_itm, f[1]);
-  if (!known) zdFetchShopInfos(g, item);
-  const int shop = known ? keys->shop : chash3g_find(g.h_shm, f[3]);
+  const int item = chash3g_find(g.h_itm, f[1]);
+  zdFetchShopInfos(g, item);
+  const int shop = chash3g_find(g.h_shm, f[3]);
   if (item < 0) {
     ZINERR(g, "zdatardonh 0010 (%s:%d) (%s)\n",
            "初期在庫ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n", g.fpath.c_str(),
@@ -37,8 +31,8 @@ int zadONH01(G& g, char** f) {
            g.fpath.c_str(), g.lineno, f[3]);
   }
   if (item < 0 || shop < 0) return 0;
-  o.tsh = known ? keys->tsh : zdGetTsh(g, item, shop, kCaption, 0);
-  if (o.tsh < 0) o.fsh = known ? keys->fsh : zdGetFsh(g, item, shop, kCaption, 0);
+  o.tsh = zdGetTsh(g, item, shop, kCaption, 0);
+  if (o.tsh < 0) o.fsh = zdGetFsh(g, item, shop, kCaption, 0);
   if (o.tsh < 0 && o.fsh < 0) {
     ZINERR(g, "zdatardonh 0030 (%s:%d) (%s)+ (%s)\n",
            "初期在庫ファイル(%s:%d)の品目コード(%s)+ショップコード(%s)"
@@ -71,6 +65,6 @@ int zadONH01(G& g, char** f) {
 }
 
 int zrdONH01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadONH01, nullptr, nullptr, keys_ONH);
+  const int rc = zdReadFile(g, fname, kFields, zadONH01);
   return rc < 0 ? rc : g.onh.n;
 }

@@ -107,13 +107,6 @@ bool read_pull_forward(G& g, char** f, Opo& o) {
   return true;
 }
 
-// The item and shop of a row, and the item's supply-shop info there.
-void keys_OPENODER(const G& g, char** f, ZdRowKeys* k) {
-  k->item = chash3g_find(g.h_itm, f[2]);
-  k->shop = chash3g_find(g.h_shm, f[4]);
-  if (k->item >= 0 && k->shop >= 0) k->fsh = zdFindFsh(g, k->item, k->shop);
-}
-
 }  // namespace
 
 int zadOPENODER01(G& g, char** f) {
@@ -131,10 +124,8 @@ int zadOPENODER01(G& g, char** f) {
            "製造オーダ情報ファイル(%s:%d)の製造オーダNo(%s)が重複しています\n", g.fpath.c_str(),
            g.lineno, f[1]);
   }
-  const ZdRowKeys* keys = zdRowKeys();
-  const bool known = keys != nullptr && keys->known;
-  const int item = known ? keys->item : chash3g_find(g.h_itm, f[2]);
-  const int shop = known ? keys->shop : chash3g_find(g.h_shm, f[4]);
+  const int item = chash3g_find(g.h_itm, f[2]);
+  const int shop = chash3g_find(g.h_shm, f[4]);
   if (item < 0) {
     ZINERR(g, "zdatardope 0020 (%s:%d) (%s)\n",
            "製造オーダ情報ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
@@ -148,8 +139,7 @@ int zadOPENODER01(G& g, char** f) {
   if (duplicate || item < 0 || shop < 0) return 0;
 
   Opo o;
-  // A missing info is looked for again in turn, which reports it.
-  o.fsh = known && keys->fsh >= 0 ? keys->fsh : zdGetFsh(g, item, shop, "製造オーダ情報", 1);
+  o.fsh = zdGetFsh(g, item, shop, "製造オーダ情報", 1);
   if (o.fsh < 0) return 0;
   if (!read_days(g, f, o) || !read_pull_forward(g, f, o)) return 0;
   zdGetInt(g, f[13], &o.stime, 0, 1440, 0, "着手予定時刻");
@@ -185,6 +175,6 @@ int zadOPENODER01(G& g, char** f) {
 }
 
 int zrdOPENODER01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadOPENODER01, nullptr, nullptr, keys_OPENODER);
+  const int rc = zdReadFile(g, fname, kFields, zadOPENODER01);
   return rc < 0 ? rc : g.opo.n;
 }

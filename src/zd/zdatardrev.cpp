@@ -14,25 +14,13 @@ constexpr int kFields = 14;
 int zadREVORDER01(G& g, char** f) {
   // The row's three codes are placed in their indexes first: their buckets
   // are fetched together while the quantities are read.
-  const ZdRowKeys* keys = zdRowKeys();
-  const bool known = keys != nullptr && keys->known;
-  // The supply-shop info a later row hangs from is fetched while this row is read.
-  if (const ZdRowKeys* later = zdRowKeysAhead(kZdFetchAhead); later != nullptr && later->fsh >= 0) {
-    __builtin_prefetch(&g.fsh.v[later->fsh].toprod, 1);
-  }
   const Chash3gSpot number = zdOdmSpot(g, f[1]);
-  const Chash3gSpot item_code = known ? Chash3gSpot{} : chash3g_spot(g.h_itm, f[2], 0);
-  const Chash3gSpot shop_code = known ? Chash3gSpot{} : chash3g_spot(g.h_shm, f[4], 0);
-  const ZdOrderNumbers* read = zdOrderNumbersAhead(keys);
+  const Chash3gSpot item_code = chash3g_spot(g.h_itm, f[2], 0);
+  const Chash3gSpot shop_code = chash3g_spot(g.h_shm, f[4], 0);
   double qty = 0, open = 0;
-  if (read != nullptr) {
-    qty = read->qty;
-    open = read->open;
-  } else {
-    zdOrderQty(g, f[5], f[6], &qty, &open);
-  }
+  zdOrderQty(g, f[5], f[6], &qty, &open);
   if (open < kZdMinQty) return 0;
-  if (read != nullptr ? read->done : zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
+  if (zdOrderFlag(g, f[10], "完了フラグ") == 1) return 0;
   if (!zdCodeFits(g, f[1], "受注オーダNo")) return 0;
 
   int iodm = zdOdmFind(g, number);
@@ -42,8 +30,8 @@ int zadREVORDER01(G& g, char** f) {
            "受注オーダ情報ファイル(%s:%d)の受注オーダNo.(%s)が重複しています\n", g.fpath.c_str(),
            g.lineno, f[1]);
   }
-  const int item = known ? keys->item : chash3g_find_at(g.h_itm, item_code);
-  const int shop = known ? keys->shop : chash3g_find_at(g.h_shm, shop_code);
+  const int item = chash3g_find_at(g.h_itm, item_code);
+  const int shop = chash3g_find_at(g.h_shm, shop_code);
   if (item < 0) {
     ZINERR(g, "zdatardrev 0020 (%s:%d) (%s)\n",
            "受注オーダ情報ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n",
@@ -57,23 +45,16 @@ int zadREVORDER01(G& g, char** f) {
   if (duplicate || item < 0 || shop < 0) return 0;
 
   Rod r;
-  r.fsh = known && keys->fsh >= 0 ? keys->fsh : zdGetFsh(g, item, shop, "受注オーダ情報", 1);
+  r.fsh = zdGetFsh(g, item, shop, "受注オーダ情報", 1);
   if (r.fsh < 0) return 0;
-  if (read != nullptr) {
-    r.due = read->due;
-  } else if (zdFileDay(g, f[7], &r.due, -1) < 0) {
+  if (zdFileDay(g, f[7], &r.due, -1) < 0) {
     ZINERR(g, "zdatardrev 0050 (%s:%d) (%s)\n",
            "受注オーダ情報ファイル(%s:%d)の納期日(%s)が期間外です\n", g.fpath.c_str(), g.lineno,
            f[7]);
     return 0;
   }
-  if (read != nullptr) {
-    r.prio = read->prio;
-    r.lotfc = read->lotfc;
-  } else {
-    zdGetInt(g, f[8], &r.prio, 0, 9999999, 0, "優先順位");
-    r.lotfc = zdInt8(zdOrderFlag(g, f[9], "ロットまとめ抑止フラグ"));
-  }
+  zdGetInt(g, f[8], &r.prio, 0, 9999999, 0, "優先順位");
+  r.lotfc = zdInt8(zdOrderFlag(g, f[9], "ロットまとめ抑止フラグ"));
 
   // A number known from a FROMTOM.TXT order-number entry has its own supply master.
   const bool reserved = iodm >= 0;
@@ -97,11 +78,7 @@ int zadREVORDER01(G& g, char** f) {
   r.nosup = odm.nosup;
   r.qty = qty;
   r.inzu = open;
-  if (read != nullptr) {
-    r.lineno = read->lineno;
-  } else {
-    zdGetInt(g, f[0], &r.lineno, 0, 999999999, 1, "行番号");
-  }
+  zdGetInt(g, f[0], &r.lineno, 0, 999999999, 1, "行番号");
   r.next = g.fsh[r.fsh].toprod;
   const int irod = g.rod.push_back(r);
   if (irod < 0) return irod;
@@ -110,6 +87,6 @@ int zadREVORDER01(G& g, char** f) {
 }
 
 int zrdREVORDER01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadREVORDER01, nullptr, nullptr, zdOrderKeys);
+  const int rc = zdReadFile(g, fname, kFields, zadREVORDER01);
   return rc < 0 ? rc : g.rod.n;
 }

@@ -19,20 +19,14 @@ int shift_calendar(const G& g, int kind, int shop) {
   return -1;
 }
 
-// The item and shop of a row and the item's use-shop info at the shop, or
-// else its supply-shop info there.
-void keys_SAFETY(const G& g, char** f, ZdRowKeys* k) { zdUseOrSupplyInfoKeys(g, f[1], f[3], k); }
-
 }  // namespace
 
 int zadSAFETY01(G& g, char** f) {
   Saf s;
   zdGetReal(g, f[4], &s.qty, 0, 0, "安全在庫量");
   if (s.qty < kZdMinQty) return 0;
-  const ZdRowKeys* keys = zdRowKeys();
-  const bool known = keys != nullptr && keys->known;
-  const int item = known ? keys->item : chash3g_find(g.h_itm, f[1]);
-  const int shop = known ? keys->shop : chash3g_find(g.h_shm, f[3]);
+  const int item = chash3g_find(g.h_itm, f[1]);
+  const int shop = chash3g_find(g.h_shm, f[3]);
   if (item < 0) {
     ZINERR(g, "zdatardsaf 0010 (%s:%d) (%s)\n",
            "安全在庫ファイル(%s:%d)の品目コード(%s)が品目マスタに未登録です\n", g.fpath.c_str(),
@@ -44,8 +38,8 @@ int zadSAFETY01(G& g, char** f) {
            g.fpath.c_str(), g.lineno, f[3]);
   }
   if (item < 0 || shop < 0) return 0;
-  s.tsh = known ? keys->tsh : zdGetTsh(g, item, shop, kCaption, 0);
-  if (s.tsh < 0) s.fsh = known ? keys->fsh : zdGetFsh(g, item, shop, kCaption, 0);
+  s.tsh = zdGetTsh(g, item, shop, kCaption, 0);
+  if (s.tsh < 0) s.fsh = zdGetFsh(g, item, shop, kCaption, 0);
   if (s.tsh < 0 && s.fsh < 0) {
     ZINERR(g, "zdatardsaf 0030 (%s:%d) (%s)+ (%s)\n",
            "安全在庫ファイル(%s:%d)の品目コード(%s)+ショップコード(%s)"
@@ -74,6 +68,6 @@ int zadSAFETY01(G& g, char** f) {
 }
 
 int zrdSAFETY01(G& g, const char* fname) {
-  const int rc = zdReadFile(g, fname, kFields, zadSAFETY01, nullptr, nullptr, keys_SAFETY);
+  const int rc = zdReadFile(g, fname, kFields, zadSAFETY01);
   return rc < 0 ? rc : g.saf.n;
 }

@@ -9,7 +9,6 @@
 #include "zd/zdchktbl.h"
 
 #include <algorithm>
-#include <iterator>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
@@ -17,7 +16,6 @@
 
 #include "ze/zcalend.h"
 #include "ze/zf1sub.h"
-#include "ze/zhelpers.h"
 #include "ze/zmrpvrn.h"
 
 namespace {
@@ -49,10 +47,7 @@ class Chk {
   // 1 when the consistency error counter rose or a condition failed.
   int result() const { return found_ || zvrn_chkcount() != start_ ? 1 : 0; }
   // A message condition was met (whether or not its budget still lets it write).
-  void found() {
-    zvrn_dry_hit();
-    found_ = true;
-  }
+  void found() { found_ = true; }
 
   // Integer conditions, each reported at its site when it fails; each returns
   // whether it held.
@@ -95,13 +90,11 @@ class Chk {
     return false;
   }
   void report(int site, int kind, long long x, long long y, long long z) {
-    zvrn_dry_hit();  // before the budgets, which only the calling thread may touch
     found_ = true;
     if (site_budget(site).take()) zchk(kind, x, y, z, __FILE__, site);
   }
   bool testf(int site, int kind, double x, double y, double z) {
     if (zvrn_inrangef(kind, x, y, z)) return true;
-    zvrn_dry_hit();
     found_ = true;
     if (site_budget(site).take()) zchkf(kind, x, y, z, __FILE__, site);
     return false;
@@ -1435,48 +1428,20 @@ int check_opo(G& g, const ItemInfos&) {
   return c.result();
 }
 
-}  // namespace
-
-namespace {
-
 using Check = int (*)(G&, const ItemInfos&);
 constexpr Check kChecks[] = {
     check_org, check_itm, check_shm, check_fsh, check_tsh, check_dlm, check_fls, check_dls,
     check_cpm, check_tpm, check_grm, check_igm, check_sgm, check_isg, check_ubm, check_bom,
     check_onh, check_saf, check_odm, check_rod, check_pln, check_fto, check_opo,
 };
-constexpr size_t kNumChecks = std::size(kChecks);
-
-// Tries every check as a dry run, spread over the calling thread and helper
-// threads: a check that completes without a report changes nothing and
-// returns 0, so it need not run again. Returns, for each check, whether it
-// must run for real (it would report, failed otherwise, or was not tried).
-std::vector<char> try_checks(G& g, const ItemInfos& infos, int helpers) {
-  std::vector<char> must_run(kNumChecks, 1);
-  zrun_spread(kNumChecks, static_cast<unsigned>(std::max(helpers, 0)),
-              [&](size_t i) { zvrn_dry_run([&] { must_run[i] = kChecks[i](g, infos) != 0; }); });
-  return must_run;
-}
 
 }  // namespace
 
-int& zdchktbl_helpers() {
-  static int helpers = -1;  // as the run policy gives
-  return helpers;
-}
-
 int zdchktbl(G& g) {
   const ItemInfos infos(g);
-  // On the plain path every check runs once, in its turn.
-  const int helpers =
-      zdchktbl_helpers() >= 0 ? zdchktbl_helpers() : static_cast<int>(zhelper_threads());
-  const std::vector<char> must_run =
-      zpolicy().on(ZDevice::kChecksAhead) ? try_checks(g, infos, helpers)
-                                          : std::vector<char>(kNumChecks, 1);
   int rc = 0;
-  for (size_t i = 0; i < kNumChecks; ++i) {
-    if (!must_run[i]) continue;
-    if (int r = kChecks[i](g, infos); r != 0) rc = r;
+  for (const Check check : kChecks) {
+    if (int r = check(g, infos); r != 0) rc = r;
   }
   return rc;
 }

@@ -27,11 +27,4 @@
 // customer orders, forecasts, scheduled moves, open production orders. Items,
 // shops, supply-shop and use-shop info, use-up and BOM rows that no order
 // reaches are passed over. Returns 1 when any check found something, else 0.
-// Where the run policy gives dry runs, the checks are first tried as dry runs
-// on the calling thread and helper threads (they only read); only those that
-// would report run again, in their turn, so the reports come out as from one
-// check after the other. On the plain path each runs once, in its turn.
 int zdchktbl(G& g);
-// The helper threads of the tries (0: the calling thread tries them alone);
-// -1, the default: as many as the run policy gives.
-int& zdchktbl_helpers();

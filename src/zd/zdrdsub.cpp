@@ -240,36 +240,3 @@ int zdAddSgm(G& g, int shop, int group, int prio) {
   g.shm[shop].topsgm = i;
   return i;
 }
-
-namespace {
-
-bool plain_flag(const char* text, int* v) { return zdPlainInt(text, 0, v) && *v <= 1; }
-
-// The numbers of an order row when each is read by the inline rules of its
-// parser (which then report nothing), as the record functions read them.
-bool read_order_numbers(const G& g, char** f, ZdOrderNumbers* o) {
-  double qty = 0, done = 0;
-  int flag = 0, lotfc = 0;
-  if (!zdPlainReal(f[5], -1, &qty) || qty < kZdMinQty) return false;
-  if (!zdPlainReal(f[6], 0, &done) || done < 0) return false;
-  if (!plain_flag(f[10], &flag) || !plain_flag(f[9], &lotfc)) return false;
-  // A day of the horizon; with the day trace on, every date takes the lookup.
-  int rc = -1;
-  if (DBGFLAG[101] || !plain_day(g, f[7], &o->due, &rc) || rc != 0) return false;
-  if (!zdPlainInt(f[8], 0, &o->prio) || o->prio > 9999999) return false;
-  if (!zdPlainInt(f[0], 1, &o->lineno) || o->lineno > 999999999) return false;
-  o->qty = qty;
-  o->open = qty - done;
-  o->lotfc = zdInt8(lotfc);
-  o->done = flag == 1;
-  return true;
-}
-
-}  // namespace
-
-void zdOrderKeys(const G& g, char** f, ZdRowKeys* keys) {
-  keys->item = chash3g_find(g.h_itm, f[2]);
-  keys->shop = chash3g_find(g.h_shm, f[4]);
-  if (keys->item >= 0 && keys->shop >= 0) keys->fsh = zdFindFsh(g, keys->item, keys->shop);
-  keys->order.read = read_order_numbers(g, f, &keys->order);
-}

@@ -80,14 +80,3 @@ int zdFindIgm(const G& g, int item, int group);
 int zdFindSgm(const G& g, int shop, int group);
 int zdAddIgm(G& g, int item, int group, int prio);
 int zdAddSgm(G& g, int shop, int group, int prio);
-
-// Key function of customer orders and forecasts: the item (field 3) and shop
-// (field 5) of a row, and the item's supply-shop info at the shop, found in
-// the shop runs so that no thread but the row's own reads the infos that the
-// rows write to; and the row's numbers (ZdOrderNumbers).
-void zdOrderKeys(const G& g, char** f, ZdRowKeys* keys);
-// The numbers of an order row given its keys: those read ahead, or null when
-// the record function reads them itself.
-inline const ZdOrderNumbers* zdOrderNumbersAhead(const ZdRowKeys* keys) {
-  return keys != nullptr && keys->known && keys->order.read ? &keys->order : nullptr;
-}

@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "ze/zbunkatu.h"
-#include "ze/zmrpvrn.h"
 #include "ze/zpolicy.h"
 
 namespace {
@@ -32,18 +31,12 @@ ZdFeedSizes& zdFeedSizes() {
   return sizes;
 }
 
-ZdRowFeed::ZdRowFeed(const char* path, int nfields, const G* g, ZdKeysFn keys)
-    : nfields_(std::max(nfields, 1)),
-      g_(g),
-      // Keys found ahead are a dry run of the lookups: on the plain path the
-      // record functions look their codes up themselves.
-      keys_fn_(g != nullptr && zpolicy().on(ZDevice::kKeysAhead) ? keys : nullptr),
-      sizes_(zdFeedSizes()),
-      lines_(path) {
+ZdRowFeed::ZdRowFeed(const char* path, int nfields)
+    : nfields_(std::max(nfields, 1)), sizes_(zdFeedSizes()), lines_(path) {
   if (!ok()) return;
   const int64_t bytes = file_bytes(path);
-  bool ahead = bytes >= sizes_.ahead_from && zpolicy().read_ahead() &&
-               zpolicy().on(ZDevice::kReadAhead);
+  bool ahead =
+      bytes >= sizes_.ahead_from && zpolicy().read_ahead() && zpolicy().on(ZDevice::kReadAhead);
   // A file has at most one line per byte, and a small one fits in one block.
   size_t text = sizes_.block_bytes;
   size_t rows = static_cast<size_t>(std::max(sizes_.block_rows, 1));
@@ -163,32 +156,10 @@ const ZdRow* ZdRowFeed::next() {
   }
 }
 
-const ZdRowKeys* ZdRowFeed::keys_ahead(size_t rows) const {
-  if (!started_ || keys_fn_ == nullptr || row_ == 0) return nullptr;
-  const Block& b = blocks_[taking_ % blocks_.size()];
-  const size_t i = row_ - 1 + rows;
-  if (i >= b.rows.size()) return nullptr;
-  const ZdRow& row = b.rows[i];
-  return row.split && row.keys.known ? &row.keys : nullptr;
-}
-
 void ZdRowFeed::split_row(ZdRow& row) {
   row.codeerr = 0;
   row.found = bunkatu(row.text, row.fields, nfields_, &row.codeerr);
   row.split = true;
-  find_keys(row);
-}
-
-void ZdRowFeed::find_keys(ZdRow& row) const {
-  row.keys = ZdRowKeys{};
-  if (keys_fn_ == nullptr) return;
-  try {
-    ZDryRun dry;
-    keys_fn_(*g_, row.fields, &row.keys);
-    row.keys.known = true;
-  } catch (...) {  // it would report, or no memory: the record function looks up itself
-    row.keys = ZdRowKeys{};
-  }
 }
 
 bool ZdRowFeed::take_line() {
@@ -233,12 +204,8 @@ void ZdRowFeed::split_block(Block& b) {
     b.scratch.assign(row.text, row.bytes);
     row.found = bunkatu_unlogged(row.text, row.fields, nfields_, &row.codeerr);
     row.split = row.codeerr == 0;
-    if (row.split) {
-      find_keys(row);
-    } else {
-      // A code error: the line as read, for the caller's thread to split and log.
-      std::memcpy(row.text, b.scratch.data(), row.bytes);
-    }
+    // A code error: the line as read, for the caller's thread to split and log.
+    if (!row.split) std::memcpy(row.text, b.scratch.data(), row.bytes);
   }
 }
 

@@ -2,18 +2,17 @@
 //
 // A feed reads an input file line by line, copies each line into a row block
 // (every line followed by a NUL, as a line buffer holds it) and splits every
-// data row with the field splitter, writing nothing; a file with a key
-// function has its rows' codes looked up then (see ZdKeysFn). A row in which
-// the splitter meets a character code error is left whole, and next() splits
-// it on the caller's thread, which writes the splitter's log lines there. So
-// the log and the error file come out the same whether the rows were split on
-// the frame's own thread or ahead of it, which a large file gets where the run
+// data row with the field splitter, writing nothing. A row in which the
+// splitter meets a character code error is left whole, and next() splits it
+// on the caller's thread, which writes the splitter's log lines there. So the
+// log and the error file come out the same whether the rows were split on the
+// frame's own thread or ahead of it, which a large file gets where the run
 // policy reads ahead: there one thread reads the file into blocks and a few
-// others split them and look their keys up, block by block, while the frame
-// registers the rows before. On the plain path no keys are looked up ahead.
+// others split them, block by block, while the frame registers the rows
+// before.
 //
-// Owns its row blocks, its reading thread and its splitting threads; of the
-// run it only reads, through the key function.
+// Owns its row blocks, its reading thread and its splitting threads; it
+// touches nothing of the run.
 #pragma once
 
 #include <condition_variable>
@@ -37,7 +36,6 @@ struct ZdRow {
   int32_t found = 0;        // fields the splitter found
   int32_t codeerr = 0;      // the splitter met a character code error
   bool split = false;       // a data row already split (else next() splits it)
-  ZdRowKeys keys;           // what its codes name, when the feed has a key function
 };
 
 // Sizes of the feed; the defaults serve the run, tests make them small.
@@ -51,9 +49,8 @@ ZdFeedSizes& zdFeedSizes();
 class ZdRowFeed {
  public:
   // Opens path. The first line and "!" lines are left whole; every other row
-  // is split into nfields fields, and its keys found by keys (when given)
-  // over g's tables.
-  ZdRowFeed(const char* path, int nfields, const G* g = nullptr, ZdKeysFn keys = nullptr);
+  // is split into nfields fields.
+  ZdRowFeed(const char* path, int nfields);
   ~ZdRowFeed();
   ZdRowFeed(const ZdRowFeed&) = delete;
   ZdRowFeed& operator=(const ZdRowFeed&) = delete;
@@ -64,9 +61,6 @@ class ZdRowFeed {
   bool reads_ahead() const { return reader_.joinable(); }
   // The next row in file order, valid until the next call; null at the end.
   const ZdRow* next();
-  // The keys of the row `rows` rows after the one next() handed over last,
-  // when that row is in the same block and its keys are found; else null.
-  const ZdRowKeys* keys_ahead(size_t rows) const;
 
  private:
   // Each block, and each thread's own state below, has cache lines of its
@@ -97,7 +91,6 @@ class ZdRowFeed {
   void split_block(Block& b);
   bool take_line();
   void split_row(ZdRow& row);
-  void find_keys(ZdRow& row) const;
   void read_ahead();
   void split_ahead(unsigned first, unsigned step);
   void fail_with(std::exception_ptr failure);
@@ -105,8 +98,6 @@ class ZdRowFeed {
   Block& block_of(uint64_t serial) { return blocks_[serial % blocks_.size()]; }
 
   const int nfields_;
-  const G* const g_;
-  const ZdKeysFn keys_fn_;
   const ZdFeedSizes sizes_;
   std::vector<Block> blocks_;
 
@@ -134,5 +125,5 @@ class ZdRowFeed {
   bool stop_ = false;
   std::exception_ptr failure_;
   std::thread reader_;                  // reads the file into blocks
-  std::vector<std::thread> splitters_;  // split the blocks and find their keys
+  std::vector<std::thread> splitters_;  // split the blocks
 };

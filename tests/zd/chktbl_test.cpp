@@ -419,38 +419,6 @@ TEST_F(ChkFixture, UseShopInfoWithoutAnyParentMadeThere) {
       "しません。\r\n");
 }
 
-// Checks tried on helper threads first, with only those that would report run
-// again, give what one check after the other on the calling thread gives: the
-// same result, error file and log (every budget spent in the same order, a
-// budget spent up included).
-TEST_F(ChkFixture, ChecksTriedOnHelpersReportAsOneAfterTheOther) {
-  int c = w.item("C");
-  w.fsh(c, f, {{0, 10}, {5, 20}, {30, -1}});
-  for (const char* code :
-       {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "D11"}) {
-    w.fsh(w.item(code), f, {{5, g.endtd - 3}});
-  }
-  g.fsh2[0].lt_rnd = 3;
-  const int keep = zdchktbl_helpers();
-  std::vector<std::string> runs;
-  for (int helpers : {-1, 0, 3, 0, 1}) {
-    PolicyScope policy(helpers < 0 ? plain_policy() : fast_policy());
-    zdchktbl_helpers() = helpers;
-    zvrn_reset_budgets();
-    zvrn_clear_errfile();
-    const size_t logged = log().size();
-    const int rc = zdchktbl(g);
-    runs.push_back(std::to_string(rc) + "\n" + errors() + log().substr(logged));
-  }
-  zdchktbl_helpers() = keep;
-  EXPECT_EQ(count_of(runs[0], "zdchktbl 0050"), 20) << runs[0];  // 10 in each file
-  EXPECT_NE(runs[0].find("x(0) y(3) z(2)"), std::string::npos) << runs[0];
-  EXPECT_EQ(runs[1], runs[0]);
-  EXPECT_EQ(runs[2], runs[0]);
-  EXPECT_EQ(runs[3], runs[0]);
-  EXPECT_EQ(runs[4], runs[0]);
-}
-
 TEST_F(ChkFixture, ValuesTheReadersAcceptAreReportedHere) {
   struct Case {
     const char* name;

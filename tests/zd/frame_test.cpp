@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -321,64 +319,6 @@ TEST_F(Frame, ReadingAheadGivesTheSameRowsAndReports) {
   EXPECT_EQ(reads[1].rows.size(), 2u);
   EXPECT_EQ(reads[2], reads[0]);
   EXPECT_EQ(reads[3], reads[1]);
-}
-
-std::vector<std::string> keyed;  // each row's first field and its keys
-void keys_of_row(const G& /*g*/, char** f, ZdRowKeys* k) {
-  if (std::strcmp(f[1], "chk") == 0) CHK(0, 0, 5, 1);  // a lookup that would report
-  k->item = std::atoi(f[0] + 1);
-}
-int record_keys(G& g, char** f) {
-  const ZdRowKeys* k = zdRowKeys();
-  keyed.push_back(std::string(f[0]) + (k == nullptr ? ""
-                                       : k->known   ? "=" + std::to_string(k->item)
-                                                    : "?"));
-  return g.lineno;
-}
-
-// A key function's keys reach the record function of their own row, whether
-// the file is read ahead (keys found on a thread of their own) or not; one
-// that would report leaves its row's keys unknown and writes nothing. On the
-// plain path no row has keys found ahead.
-TEST_F(Frame, KeysFoundAheadReachTheirRow) {
-  g.sys.indir = "in";
-  std::string text = "!V01\n";
-  for (int i = 0; i < 30; ++i) {
-    text += 'r';
-    text += std::to_string(i);
-    text += i == 7 ? ",chk,c\n" : i == 9 ? "\x07,b,c\n" : ",b,c\n";
-  }
-  write_file("in/K.TXT", text);
-  const ZdFeedSizes defaults = zdFeedSizes();
-  std::vector<std::vector<std::string>> reads;
-  for (int mode = 0; mode < 3; ++mode) {
-    const bool ahead = mode == 1;
-    PolicyScope policy(mode < 2 ? fast_policy() : plain_policy());
-    zdFeedSizes() = ahead ? ZdFeedSizes{0, 64, 4} : defaults;
-    keyed.clear();
-    const size_t logged = read_file(kLogName).size();
-    EXPECT_EQ(zdReadFile(g, "K.TXT", 3, record_keys, nullptr, nullptr, keys_of_row), 0);
-    EXPECT_EQ(zdRowKeys(), nullptr);
-    const std::string log = read_file(kLogName).substr(logged);
-    EXPECT_EQ(log.find("CHKA"), std::string::npos) << log;
-    EXPECT_NE(log.find("bunkatu: char code error"), std::string::npos) << log;
-    reads.push_back(keyed);
-  }
-  zdFeedSizes() = defaults;
-  ASSERT_EQ(reads[0].size(), 30u);
-  EXPECT_EQ(reads[0][3], "r3=3");
-  EXPECT_EQ(reads[0][7], "r7?");
-  EXPECT_EQ(reads[0][9], "r9=9");  // split again on the frame's thread, keys found there
-  EXPECT_EQ(reads[0][29], "r29=29");
-  EXPECT_EQ(reads[1], reads[0]);
-  ASSERT_EQ(reads[2].size(), 30u);
-  EXPECT_EQ(reads[2][3], "r3?");
-  EXPECT_EQ(reads[2][29], "r29?");
-  keyed.clear();
-  char a[] = "r1", b[] = "b", c[] = "c";
-  char* row[] = {a, b, c};
-  record_keys(g, row);  // called outside the frame: no keys
-  EXPECT_EQ(keyed, std::vector<std::string>{"r1"});
 }
 
 TEST_F(Frame, RowLookups) {

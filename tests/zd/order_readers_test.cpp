@@ -3,11 +3,9 @@
 // (FTORDER.TXT), on-hand stock (ONH.TXT) and their shared order numbers.
 #include <climits>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "zd/zdrdsub.h"
-#include "zd/zdrowfeed.h"
 #include "zdworld.h"
 
 namespace {
@@ -131,90 +129,6 @@ TEST_F(Orders, DueDayOutsideTheHorizonOrMissing) {
   EXPECT_TRUE(reported("zdatardmps 0050 (in/T.TXT:2) (2025)\r\n"));
   EXPECT_EQ(g.nerr, 3);
   EXPECT_EQ(g.odm.n, 1);  // rejected rows register no number
-}
-
-// The numbers of order rows read ahead with their keys are those the record
-// functions read in turn: a file read ahead gives the records and reports of
-// the same rows read without keys, for plain numbers and every other form.
-TEST_F(Orders, NumbersReadAheadAreTheNumbersReadInTurn) {
-  const std::vector<std::pair<int, const char*>> variants = {
-      {6, "5.5"},      {6, " 5"},       {6, "1e1"},     {6, ""},          {6, "-1"},
-      {7, "2"},        {7, "9"},        {7, "-1"},      {7, "1e0"},       {8, ""},
-      {8, "20240101"}, {8, "20250230"}, {8, "2025011"}, {8, " 20250110"}, {8, "20250505"},
-      {9, "3"},        {9, "10000000"}, {9, "x"},       {10, "1"},        {10, "2"},
-      {11, "1"},       {11, "2"},       {11, " 0"},     {1, ""},          {1, "1234567890"},
-      {1, " 8"}};
-  const std::vector<std::string> plain = {"7",        "", "A", "", "F", "6", "",
-                                          "20250110", "", "",  "", "",  "",  ""};
-  // The plain row, then one row per variant; the numbers start with prefix.
-  auto file_text = [&](const std::string& prefix) {
-    std::string text = "!V01\n!caption\n";
-    for (size_t i = 0; i <= variants.size(); ++i) {
-      std::vector<std::string> cols = plain;
-      cols[1] = prefix + std::to_string(i);
-      if (i > 0) cols[static_cast<size_t>(variants[i - 1].first - 1)] = variants[i - 1].second;
-      for (size_t c = 0; c < cols.size(); ++c) text += (c > 0 ? "\t" : "") + cols[c];
-      text += "\n";
-    }
-    return text;
-  };
-  g.sys.indir = "in";
-  const ZdFeedSizes defaults = zdFeedSizes();
-  // Each file twice: in turn without keys, then read ahead with them.
-  auto read_both = [&](const char* name, ZdRecordFn record) {
-    const std::string in_turn = std::string(name) + "1.TXT", ahead = std::string(name) + "2.TXT";
-    write_file("in/" + in_turn, file_text(std::string(name) + "a"));
-    write_file("in/" + ahead, file_text(std::string(name) + "b"));
-    const size_t before = err().size();
-    EXPECT_EQ(zdReadFile(g, in_turn.c_str(), 14, record, nullptr, nullptr, nullptr), 0);
-    const size_t between = err().size();
-    zdFeedSizes() = ZdFeedSizes{0, 64, 4};
-    zvrn_reset_budgets();  // each parser reports its first ten errors of a run
-    PolicyScope fast(fast_policy());
-    EXPECT_EQ(zdReadFile(g, ahead.c_str(), 14, record, nullptr, nullptr, zdOrderKeys), 0);
-    zdFeedSizes() = defaults;
-    std::string first = err().substr(before, between - before);
-    const std::string second = err().substr(between);
-    for (size_t at = first.find(in_turn); at != std::string::npos; at = first.find(in_turn)) {
-      first.replace(at, in_turn.size(), ahead);
-    }
-    EXPECT_NE(first, "");
-    EXPECT_EQ(second, first);
-  };
-  read_both("R", zadREVORDER01);
-  ASSERT_EQ(g.rod.n % 2, 0);
-  const int rods = g.rod.n / 2;
-  EXPECT_GT(rods, 10);
-  for (int i = 0; i < rods; ++i) {
-    const Rod &x = g.rod[i], &y = g.rod[rods + i];
-    EXPECT_EQ(std::tie(x.fsh, x.qty, x.inzu, x.due, x.prio, x.lotfc, x.lineno),
-              std::tie(y.fsh, y.qty, y.inzu, y.due, y.prio, y.lotfc, y.lineno))
-        << "row " << i;
-  }
-  read_both("P", zadMPSPLAN01);
-  ASSERT_EQ(g.pln.n % 2, 0);
-  const int plns = g.pln.n / 2;
-  EXPECT_EQ(plns, rods);
-  for (int i = 0; i < plns; ++i) {
-    const Pln &x = g.pln[i], &y = g.pln[plns + i];
-    EXPECT_EQ(std::tie(x.fsh, x.qty, x.inzu, x.due, x.prio, x.lotfc, x.lineno, x.expiry),
-              std::tie(y.fsh, y.qty, y.inzu, y.due, y.prio, y.lotfc, y.lineno, y.expiry))
-        << "row " << i;
-  }
-
-  // The plain row's numbers are read ahead; a date that is no day is left to its turn.
-  Row row(14, "7|b0|A||F|6||20250110|4|1");
-  ZdRowKeys keys;
-  zdOrderKeys(g, row.f(), &keys);
-  EXPECT_TRUE(keys.order.read);
-  EXPECT_DOUBLE_EQ(keys.order.qty, 6);
-  EXPECT_EQ(keys.order.due, day(2025, 1, 10));
-  EXPECT_EQ(keys.order.prio, 4);
-  EXPECT_EQ(keys.order.lotfc, 1);
-  EXPECT_EQ(keys.order.lineno, 7);
-  Row bad_day(14, "7|b0|A||F|6||20250230");
-  zdOrderKeys(g, bad_day.f(), &keys);
-  EXPECT_FALSE(keys.order.read);
 }
 
 TEST_F(Orders, OrderAtShopWithoutSupplyShopInfo) {
