@@ -28,7 +28,6 @@
 #include "zd/zdrowfeed.h"
 #include "ze/zbunkatu.h"
 #include "ze/zcalend.h"
-#include "ze/zf1sub.h"
 #include "ze/zinfoidx.h"
 #include "ze/zpolicy.h"
 
@@ -62,7 +61,7 @@ const ZdReader kReaders[] = {
     {"GRPITEM.TXT", zrdGRPITEM01},
     {"GRPSHOP.TXT", zrdGRPSHOP01},
     {"GRPDTL.TXT", zrdGRPDTL01},
-    {"USEUPBOM.TXT", zrdUSEUPBOM01, zfPrepareMarking},  // the chains the marks walk are complete
+    {"USEUPBOM.TXT", zrdUSEUPBOM01},
     {"REVORDER.TXT", zrdREVORDER01},
     {"MPSPLAN.TXT", zrdMPSPLAN01},
     {"OPENODER.TXT", zrdOPENODER01},
@@ -181,11 +180,6 @@ int zdatard(G& g) {
   if (failure < 0) return failure;
   rc = zmd_calinit(g);
   if (rc < 0) return rc;
-  // The item lists started after USEUPBOM.TXT are made by the end of the
-  // phase, whatever ends it: no helper outlives the tables it reads.
-  struct MarkingMade {
-    ~MarkingMade() { zfAwaitMarking(); }
-  } marking_made;
   for (const ZdReader* r = kReaders; r->fname != nullptr; ++r) {
     rc = r->read(g, r->fname);
     if (rc < 0) return rc;

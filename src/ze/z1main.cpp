@@ -149,11 +149,10 @@ int run_phases(int argc, char** argv, G& g) {
   set_yobi0(g);
   if (int k = zmd_kimatu(g); k < 0) return stop_in("zmd_kimatu", k);
   // What no order reaches (the chains the marks walk are not the ones sorted
-  // next), then the start of the network, made while the chains are put in
-  // date order and the tables checked.
+  // next), then the storage of the rest of the network, made ready while the
+  // chains are put in date order and the tables checked.
   if (int mrk = zfMarkUnreached(g); mrk < 0) return stop_in("zfMarkUnreached", mrk);
   zgmake_prepare(g, 1.0);  // the rest, now that the unreached items are known
-  zgmake_start(g);
   if (int srt = zSortTables(g); srt < 0) return stop_in("zSortTables", srt);
 
   rc = zdchktbl(g);
@@ -197,7 +196,6 @@ int run_phases(int argc, char** argv, G& g) {
 
 void shut_down(G& g, int rc) {
   zfAwaitTransportRoutes();
-  zgmake_await_start();
   zmrp_memreport(g, zmrp_s());
   if (DBG[2]) zgmemreport(g);
   zgmake_shut(g);

@@ -10,11 +10,9 @@
 // a table.
 #include "ze/zf1sub.h"
 
-#include <climits>
 #include <new>
 #include <vector>
 
-#include "ze/zhelpers.h"
 #include "ze/zinfoidx.h"
 #include "ze/zmrpvrn.h"
 
@@ -223,68 +221,8 @@ int item_of_tsh(const G& g, int itsh) {
   return check_index(item, g.itm) ? item : -1;
 }
 
-// The items every item leads to, in the order next_target gives them, as
-// lists (see zfPrepareMarking): a dry run, so a chain that would be reported
-// leaves the lists unmade and the marks walk the chains, reporting in turn.
-// As many places as the rows can fill: a chain running into itself leaves
-// them unmade too. Returns whether they were made.
-bool build_lead_lists(G& g) {
-  g.leadto.n = 0;
-  g.leadto_at.n = 0;
-  const long long most = 2LL * (g.bom.n + g.ubm.n) + 16;
-  if (most > INT_MAX || g.leadto_at.reserve(g.itm.n + 1) < 0) return false;
-  for (int item = 0; item < g.itm.n; ++item) {
-    if (g.leadto_at.push_back(g.leadto.n) < 0) return false;
-    MarkFrame f = first_frame(g, item);
-    for (int next = next_target(g, f); next != -1; next = next_target(g, f)) {
-      if (g.leadto.n >= most || g.leadto.push_back(next) < 0) return false;
-    }
-  }
-  return g.leadto_at.push_back(g.leadto.n) >= 0;
-}
-
-bool lead_lists_made(const G& g) { return g.leadto_at.n == g.itm.n + 1; }
-
-// mark_from along the lists: the same items are marked (only the order in
-// which they are met differs, and nothing depends on it).
-void mark_from_lists(G& g, int item, Marking& m) {
-  std::vector<MarkFrame>& stack = m.stack;  // MarkFrame::item is all that is used
-  set_reached(g, item);
-  m.reached[item] = 1;
-  stack.clear();
-  stack.push_back(MarkFrame{item, 0, -1, -1});
-  while (!stack.empty()) {
-    const int x = stack.back().item;
-    stack.pop_back();
-    for (int k = g.leadto_at[x]; k < g.leadto_at[x + 1]; ++k) {
-      const int next = g.leadto[k];
-      if (m.reached[next]) continue;
-      set_reached(g, next);
-      m.reached[next] = 1;
-      stack.push_back(MarkFrame{next, 0, -1, -1});
-    }
-  }
-}
-
 void mark_if_unreached(G& g, int item, Marking& m) {
-  if (item < 0 || m.reached[item]) return;
-  if (lead_lists_made(g)) {
-    mark_from_lists(g, item, m);
-  } else {
-    mark_from(g, item, m);
-  }
-}
-
-// The lists built ahead on a helper thread.
-ZAheadThread& marking_ahead() {
-  static ZAheadThread* const t = new ZAheadThread;  // never destroyed
-  return *t;
-}
-
-void build_lead_lists_ahead(G& g) {
-  bool made = false;  // it stays so when the build would report
-  zvrn_dry_run([&] { made = build_lead_lists(g); });
-  if (!made) g.leadto_at.n = 0;
+  if (item >= 0 && !m.reached[item]) mark_from(g, item, m);
 }
 
 // Rows take the flag of the item that owns them (BOM rows of the parent,
@@ -705,19 +643,7 @@ int zfAddZhi(G& g, int ityp, int otyp, int iidx, int oidx, double size) {
 
 // ---------------------------------------------------------- reached marking
 
-void zfPrepareMarking(G& g) {
-  if (marking_ahead().running()) return;
-  g.leadto_at.n = 0;
-  // Without a helper, the marks walk the chains.
-  if (zpolicy().on(ZDevice::kMarksAhead)) {
-    marking_ahead().start([&g] { build_lead_lists_ahead(g); });
-  }
-}
-
-void zfAwaitMarking() { marking_ahead().await(); }
-
 int zfMarkUnreached(G& g) {
-  zfAwaitMarking();
   for (int i = 0; i < g.itm.n; ++i) g.itm[i].unreached = 1;
   // Every marked item is on the stack at most once, so it never needs more
   // than one frame per item.
@@ -748,9 +674,6 @@ int zfMarkUnreached(G& g) {
   for (int i = 0; i < g.pln.n; ++i) mark_if_unreached(g, item_of_order(g.pln[i].fsh), marking);
   for (int i = 0; i < g.opo.n; ++i) mark_if_unreached(g, item_of_order(g.opo[i].fsh), marking);
   for (int i = 0; i < g.fto.n; ++i) mark_if_unreached(g, item_of_tsh(g, g.fto[i].tsh), marking);
-  // The lists served this marking only.
-  g.leadto.release();
-  g.leadto_at.release();
   flag_rows(g);
   flag_shops(g);
   return 0;

@@ -38,10 +38,3 @@ int zfAddZhi(G& g, int ityp, int otyp, int iidx, int oidx, double size);
 // Marks every item, BOM row, use-up row, supply-shop and use-shop info and shop
 // that no customer order, forecast, open order or scheduled move reaches.
 int zfMarkUnreached(G& g);
-// Lists, on a helper thread, the items each item leads to, once the bills of
-// material and the use-up rows are read (the order files that follow change
-// none of the chains the marks walk), so that the marks go through lists
-// instead of chains. zfAwaitMarking waits for the helper; the reading phase
-// calls it at its end, whatever ends it.
-void zfPrepareMarking(G& g);
-void zfAwaitMarking();

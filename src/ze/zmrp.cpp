@@ -143,8 +143,6 @@ void zmrp_release(G& g) {
   g.fshdlm_at.release();
   g.rodseq.release();
   g.rodseq_at.release();
-  g.leadto.release();
-  g.leadto_at.release();
   g.ubm.release();
   g.isg.release();
   g.sgm.release();

@@ -108,9 +108,6 @@ struct G {
   Vrnvect<int32_t> rodseq;     // the orders of each supply-shop info, index descending (read-ahead
                                // list of the gross from orders)
   Vrnvect<int32_t> rodseq_at;  // per supply-shop info (and one more): its first place in rodseq
-  Vrnvect<int32_t> leadto;     // the items each item leads to (BOM children, use-up new items), as
-                               // the reached marks meet them (built ahead, see zfPrepareMarking)
-  Vrnvect<int32_t> leadto_at;  // per item (and one more): its first place in leadto
   Vrnvect<int32_t> tsw_eda1;   // item ordering: arc from-items
   Vrnvect<int32_t> tsw_eda2;   // item ordering: arc to-items
   Vrnvect<double> capa;        // capacity per shop and day (rows of g.endtd + 1 days)

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "ze/zhelpers.h"
 #include "ze/zmrp.h"
 #include "ze/zmrpvrn.h"
 #include "ze/zpolicy.h"
@@ -67,57 +66,10 @@ void zgmake_prepare(const G& g, double part) {
                  static_cast<int>(std::min(kEdgesPerNode * part * nodes, most)));
 }
 
-namespace {
-
-// The start of the build made ahead (see zgmake_start).
-struct StartAhead {
-  bool init_done = false;    // zgmake_init ran ahead
-  bool trace = false;        // the build's trace flag when the build would have begun
-  bool tables_made = false;  // zginit ran ahead without a report
-};
-StartAhead& start_ahead() {
-  static StartAhead* const a = new StartAhead;
-  return *a;
-}
-ZAheadThread& tables_ahead() {                      // makes the item and shop tables
-  static ZAheadThread* const t = new ZAheadThread;  // never destroyed
-  return *t;
-}
-
-void make_tables_ahead(G& g) {
-  bool made = false;  // it stays so when zginit would report: the build makes them in its turn
-  zvrn_dry_run([&] { made = zginit(g) >= 0; });
-  start_ahead().tables_made = made;
-}
-
-}  // namespace
-
-void zgmake_start(G& g) {
-  zgmake_await_start();
-  StartAhead& a = start_ahead();
-  a = StartAhead{};
-  if (!zpolicy().on(ZDevice::kNetworkAhead)) return;  // the build sets up in its turn
-  a.trace = DBG[10] != 0;
-  bool set_up = false;
-  if (!zvrn_dry_run([&] { set_up = zgmake_init(g) >= 0; })) {
-    zg.inited = false;  // it would report: the build sets up in its turn
-    return;
-  }
-  if (!set_up) return;
-  a.init_done = true;
-  // Without a helper, the build makes them in its turn.
-  tables_ahead().start([&g] { make_tables_ahead(g); });
-}
-
-void zgmake_await_start() { tables_ahead().await(); }
-
 int zgmake(G& g) {
-  zgmake_await_start();
-  StartAhead& a = start_ahead();
-  if (a.init_done ? a.trace : DBG[10]) zlog("zgmake:\n");
-  int rc = a.init_done ? 0 : zgmake_init(g);
-  if (rc >= 0 && !a.tables_made) rc = zginit(g);
-  a = StartAhead{};
+  if (DBG[10]) zlog("zgmake:\n");
+  int rc = zgmake_init(g);
+  if (rc >= 0) rc = zginit(g);
   if (rc >= 0) rc = zgnode(g, 1);
   if (rc >= 0) {
     zg.nsnod_regen = zg.snod.n;
@@ -134,7 +86,6 @@ int zgmake(G& g) {
 
 int zgmake_shut(G& g) {
   (void)g;
-  zgmake_await_start();
   if (DBG[10]) zlog("zgmake_shut:\n");
   zgvrn_closeout();
   Dpclose();

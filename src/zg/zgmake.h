@@ -21,14 +21,6 @@ int zgmake(G& g);
 // made present on other threads while the tables are sorted and checked.
 // Changes nothing the build or any report shows.
 void zgmake_prepare(const G& g, double part);
-// Starts the build while the tables are checked (which read the planning data
-// only): the network object is set up here, and its item and shop tables are
-// made on a helper thread, both as dry runs; whatever would report is done
-// again by zgmake in its turn, so the log reads as without the start.
-// zgmake_await_start waits for the helper; zgmake and zgmake_shut call it,
-// and so must anything else that reads the network before them.
-void zgmake_start(G& g);
-void zgmake_await_start();
 // Releases the network; called at shut-down whatever happened. Returns 0.
 int zgmake_shut(G& g);
 

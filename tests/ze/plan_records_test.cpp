@@ -288,131 +288,108 @@ TEST(PlanRecords, SupplyShopLookupNeverAnswersFromAnEarlierWorld) {
 
 // ---------------------------------------------------------- reached marking
 
-// The marks along the chains, or along the item lists made ahead on a helper
-// (as the reading phase has them made): the same marks and reports either way.
-constexpr bool kListsMadeAhead[] = {false, true};
-int mark(G& g, bool ahead) {
-  if (ahead) {
-    zfPrepareMarking(g);
-    zfAwaitMarking();
-  }
-  return zfMarkUnreached(g);
-}
-
 TEST(MarkUnreached, OrdersReachTheirComponentsAndStockAloneDoesNot) {
-  for (bool ahead : kListsMadeAhead) {
-    SCOPED_TRACE(ahead ? "lists" : "chains");
-    TempDir dir;
-    G g;
-    int fac = world::shop(g), wh = world::shop(g), far = world::shop(g);
-    int a = world::item(g), b = world::item(g), c = world::item(g), d = world::item(g);
-    int e = world::item(g), x = world::item(g), m = world::item(g), n = world::item(g);
-    int fa = world::fsh(g, a, fac);
-    world::rod(g, fa);
-    int bom_ab = world::bom(g, a, b);  // item-level BOM row
-    int fb = world::fsh(g, b, fac);
-    int bom_bc = world::bom(g, b, c, fb);  // BOM row of B's supply-shop info
-    int tc = world::tsh(g, c, wh);
-    int ubm_cd = world::ubm(g, c, d, tc);  // use-up row of C's use-shop info
-    // E has only stock, and a BOM row to X, at a shop nothing else uses.
-    int te = world::tsh(g, e, far);
-    world::onh(g, te, -1, 10);
-    int bom_ex = world::bom(g, e, x);
-    int ubm_ex = world::ubm(g, e, x);
-    // M is reached only by a scheduled move, and N through M's item-level use-up row.
-    int tm = world::tsh(g, m, wh);
-    world::fto(g, tm, 3, 10);
-    world::ubm(g, m, n);
+  TempDir dir;
+  G g;
+  int fac = world::shop(g), wh = world::shop(g), far = world::shop(g);
+  int a = world::item(g), b = world::item(g), c = world::item(g), d = world::item(g);
+  int e = world::item(g), x = world::item(g), m = world::item(g), n = world::item(g);
+  int fa = world::fsh(g, a, fac);
+  world::rod(g, fa);
+  int bom_ab = world::bom(g, a, b);  // item-level BOM row
+  int fb = world::fsh(g, b, fac);
+  int bom_bc = world::bom(g, b, c, fb);  // BOM row of B's supply-shop info
+  int tc = world::tsh(g, c, wh);
+  int ubm_cd = world::ubm(g, c, d, tc);  // use-up row of C's use-shop info
+  // E has only stock, and a BOM row to X, at a shop nothing else uses.
+  int te = world::tsh(g, e, far);
+  world::onh(g, te, -1, 10);
+  int bom_ex = world::bom(g, e, x);
+  int ubm_ex = world::ubm(g, e, x);
+  // M is reached only by a scheduled move, and N through M's item-level use-up row.
+  int tm = world::tsh(g, m, wh);
+  world::fto(g, tm, 3, 10);
+  world::ubm(g, m, n);
 
-    const int chk = zvrn_chkcount();
-    EXPECT_EQ(mark(g, ahead), 0);
-    struct Want {
-      int item;
-      int unreached;
-    };
-    for (Want want : {Want{a, 0}, {b, 0}, {c, 0}, {d, 0}, {e, 1}, {x, 1}, {m, 0}, {n, 0}}) {
-      SCOPED_TRACE(want.item);
-      EXPECT_EQ(g.itm[want.item].unreached, want.unreached);
-    }
-    EXPECT_EQ(g.bom[bom_ab].unreached, 0);
-    EXPECT_EQ(g.bom[bom_bc].unreached, 0);
-    EXPECT_EQ(g.ubm[ubm_cd].unreached, 0);
-    EXPECT_EQ(g.bom[bom_ex].unreached, 1);
-    EXPECT_EQ(g.ubm[ubm_ex].unreached, 1);
-    EXPECT_EQ(g.tsh[te].unreached, 1);
-    EXPECT_EQ(g.tsh[tc].unreached, 0);
-    EXPECT_EQ(g.fsh[fb].unreached, 0);
-    EXPECT_EQ(g.shm[fac].unreached, 0);
-    EXPECT_EQ(g.shm[wh].unreached, 0);
-    EXPECT_EQ(g.shm[far].unreached, 1);
-    EXPECT_EQ(zvrn_chkcount(), chk);
+  const int chk = zvrn_chkcount();
+  EXPECT_EQ(zfMarkUnreached(g), 0);
+  struct Want {
+    int item;
+    int unreached;
+  };
+  for (Want want : {Want{a, 0}, {b, 0}, {c, 0}, {d, 0}, {e, 1}, {x, 1}, {m, 0}, {n, 0}}) {
+    SCOPED_TRACE(want.item);
+    EXPECT_EQ(g.itm[want.item].unreached, want.unreached);
   }
+  EXPECT_EQ(g.bom[bom_ab].unreached, 0);
+  EXPECT_EQ(g.bom[bom_bc].unreached, 0);
+  EXPECT_EQ(g.ubm[ubm_cd].unreached, 0);
+  EXPECT_EQ(g.bom[bom_ex].unreached, 1);
+  EXPECT_EQ(g.ubm[ubm_ex].unreached, 1);
+  EXPECT_EQ(g.tsh[te].unreached, 1);
+  EXPECT_EQ(g.tsh[tc].unreached, 0);
+  EXPECT_EQ(g.fsh[fb].unreached, 0);
+  EXPECT_EQ(g.shm[fac].unreached, 0);
+  EXPECT_EQ(g.shm[wh].unreached, 0);
+  EXPECT_EQ(g.shm[far].unreached, 1);
+  EXPECT_EQ(zvrn_chkcount(), chk);
 }
 
 TEST(MarkUnreached, AReachedRowLeadingNowhereIsReported) {
-  for (bool ahead : kListsMadeAhead) {
-    SCOPED_TRACE(ahead ? "lists" : "chains");
-    TempDir dir;
-    G g;
-    int s = world::shop(g);
-    int a = world::item(g), b = world::item(g);
-    int fa = world::fsh(g, a, s);
-    world::rod(g, fa);
-    // A BOM row of A that no chain holds: A is reached, its child is not.
-    Bom loose;
-    loose.oy = a;
-    loose.ko = b;
-    int k = g.bom.push_back(loose);
-    const int chk = zvrn_chkcount();
-    EXPECT_EQ(mark(g, ahead), 0);
-    EXPECT_EQ(g.bom[k].unreached, 0);
-    EXPECT_EQ(g.itm[b].unreached, 1);
-    EXPECT_EQ(zvrn_chkcount(), chk + 1);
-  }
+  TempDir dir;
+  G g;
+  int s = world::shop(g);
+  int a = world::item(g), b = world::item(g);
+  int fa = world::fsh(g, a, s);
+  world::rod(g, fa);
+  // A BOM row of A that no chain holds: A is reached, its child is not.
+  Bom loose;
+  loose.oy = a;
+  loose.ko = b;
+  int k = g.bom.push_back(loose);
+  const int chk = zvrn_chkcount();
+  EXPECT_EQ(zfMarkUnreached(g), 0);
+  EXPECT_EQ(g.bom[k].unreached, 0);
+  EXPECT_EQ(g.itm[b].unreached, 1);
+  EXPECT_EQ(zvrn_chkcount(), chk + 1);
 }
 
-// A chain link outside its table: the lists are not made (their dry run
-// would report it), and the marks walk the chain and report it once.
-TEST(MarkUnreached, ABrokenChainIsReportedOnceEitherWay) {
-  for (bool ahead : kListsMadeAhead) {
-    SCOPED_TRACE(ahead ? "lists" : "chains");
-    TempDir dir;
-    G g;
-    int s = world::shop(g);
-    int a = world::item(g), b = world::item(g), c = world::item(g);
-    world::rod(g, world::fsh(g, a, s));
-    world::bom(g, a, b);
-    const int bc = world::bom(g, b, c);
-    g.bom[bc].nextchild = 777;
-    const int chk = zvrn_chkcount();
-    EXPECT_EQ(mark(g, ahead), 0);
-    EXPECT_EQ(g.itm[c].unreached, 0);
-    EXPECT_EQ(zvrn_chkcount(), chk + 1);
-  }
+// A chain link outside its table: the marks report it once and end that
+// chain there.
+TEST(MarkUnreached, ABrokenChainIsReportedOnce) {
+  TempDir dir;
+  G g;
+  int s = world::shop(g);
+  int a = world::item(g), b = world::item(g), c = world::item(g);
+  world::rod(g, world::fsh(g, a, s));
+  world::bom(g, a, b);
+  const int bc = world::bom(g, b, c);
+  g.bom[bc].nextchild = 777;
+  const int chk = zvrn_chkcount();
+  EXPECT_EQ(zfMarkUnreached(g), 0);
+  EXPECT_EQ(g.itm[c].unreached, 0);
+  EXPECT_EQ(zvrn_chkcount(), chk + 1);
 }
 
 // A bill of material as deep as the item table, and a loop back to its top:
 // the marking needs no call stack of that depth and stops at reached items.
 TEST(MarkUnreached, DeepBillWithALoopIsMarkedWithoutRecursion) {
-  for (bool ahead : kListsMadeAhead) {
-    SCOPED_TRACE(ahead ? "lists" : "chains");
-    TempDir dir;
-    G g;
-    int s = world::shop(g);
-    const int kDepth = 200000;
-    for (int i = 0; i < kDepth; ++i) world::item(g);
-    for (int i = 0; i + 1 < kDepth; ++i) world::bom(g, i, i + 1);
-    world::bom(g, kDepth - 1, 0);
-    int extra = world::item(g);
-    world::rod(g, world::fsh(g, 0, s));
-    const int chk = zvrn_chkcount();
-    EXPECT_EQ(mark(g, ahead), 0);
-    int reached = 0;
-    for (int i = 0; i < kDepth; ++i) reached += g.itm[i].unreached == 0;
-    EXPECT_EQ(reached, kDepth);
-    EXPECT_EQ(g.itm[extra].unreached, 1);
-    EXPECT_EQ(zvrn_chkcount(), chk);
-  }
+  TempDir dir;
+  G g;
+  int s = world::shop(g);
+  const int kDepth = 200000;
+  for (int i = 0; i < kDepth; ++i) world::item(g);
+  for (int i = 0; i + 1 < kDepth; ++i) world::bom(g, i, i + 1);
+  world::bom(g, kDepth - 1, 0);
+  int extra = world::item(g);
+  world::rod(g, world::fsh(g, 0, s));
+  const int chk = zvrn_chkcount();
+  EXPECT_EQ(zfMarkUnreached(g), 0);
+  int reached = 0;
+  for (int i = 0; i < kDepth; ++i) reached += g.itm[i].unreached == 0;
+  EXPECT_EQ(reached, kDepth);
+  EXPECT_EQ(g.itm[extra].unreached, 1);
+  EXPECT_EQ(zvrn_chkcount(), chk);
 }
 
 }  // namespace

@@ -326,8 +326,6 @@ TEST_F(NetworkTest, ManyNodesSpanSegments) {
 // few chunks, and the room of its walk copy) serves the build: node for node
 // and edge for edge the network is the one built without it, and both are
 // released whole.
-// Storage made ready ahead, and the start of the build made ahead on a
-// helper (as the run does while it checks the tables): the same network.
 TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
   int f = w.shop("F");
   static char codes[20'000][8];
@@ -335,10 +333,10 @@ TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
     std::snprintf(codes[i], sizeof codes[i], "I%d", i);
     w.fsh(w.item(codes[i]), f);
   }
-  std::vector<std::array<int32_t, 3>> nodes[3];
-  std::vector<std::array<int32_t, 4>> edges[3];
-  for (int mode = 0; mode < 3; ++mode) {
-    SCOPED_TRACE(mode == 0 ? "plain" : mode == 1 ? "storage ahead" : "storage and start ahead");
+  std::vector<std::array<int32_t, 3>> nodes[2];
+  std::vector<std::array<int32_t, 4>> edges[2];
+  for (int mode = 0; mode < 2; ++mode) {
+    SCOPED_TRACE(mode == 0 ? "plain" : "storage ahead");
     PolicyScope policy(mode == 0 ? plain_policy() : fast_policy());
     const ZgWalkNod* room = nullptr;
     if (mode >= 1) {
@@ -346,7 +344,6 @@ TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
       room = zg.wnod.v;
       EXPECT_NE(room, nullptr);
     }
-    if (mode == 2) zgmake_start(w.g);
     ASSERT_EQ(zgmake(w.g), 0);
     // The room reserved ahead for the execution's walk copy is the one it grows in.
     if (mode >= 1) {
@@ -367,8 +364,6 @@ TEST_F(NetworkTest, StorageMadeReadyAheadGivesTheSameNetwork) {
   }
   EXPECT_TRUE(nodes[0] == nodes[1]);
   EXPECT_TRUE(edges[0] == edges[1]);
-  EXPECT_TRUE(nodes[0] == nodes[2]);
-  EXPECT_TRUE(edges[0] == edges[2]);
 }
 
 TEST(NetworkQueries, ChildrenAreDistinctInFirstAppearanceOrder) {
