@@ -2,24 +2,14 @@
 #include "zd/zdataout.h"
 #include "zd/zdatard.h"
 
-#include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <exception>
-#include <memory>
-#include <mutex>
-#include <new>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "ze/zcalend.h"
 #include "ze/zfmtqty.h"
-#include "ze/zhelpers.h"
 #include "ze/zmrpvrn.h"
 
 namespace {
@@ -105,55 +95,12 @@ class ResultFile {
   char buf_[1 << 16];
 };
 
-// Lines composed in memory, on a helper thread: the text of a run of lines,
-// written to the file in its turn. Its room is kept for the next run. When
-// the room cannot grow, what follows goes to a scrap area and the block is
-// marked lost (composing never throws: a line finishes in its destructor);
-// the writer then composes the lines again, straight into the file.
-class TextBlock {
- public:
-  const char* data() const { return buf_.data(); }
-  size_t size() const { return len_; }
-  bool lost() const { return lost_; }
-  void clear() {
-    len_ = 0;
-    lost_ = false;
-  }
-  char* free_start() { return lost_ ? scrap_ : buf_.data() + len_; }
-  char* block_end() { return lost_ ? scrap_ + sizeof scrap_ : buf_.data() + buf_.size(); }
-  void filled_to(const char* p) {
-    if (!lost_) len_ = static_cast<size_t>(p - buf_.data());
-  }
-  // Makes more room after the text filled up to p; returns where it goes on.
-  char* spill(const char* p) {
-    filled_to(p);
-    const size_t want = std::max(2 * buf_.size(), len_ + kGrowth);
-    if (!lost_ && want > zdOutSizes().text_room_most) lost_ = true;
-    if (!lost_) {
-      try {
-        buf_.resize(want);
-      } catch (const std::bad_alloc&) {
-        lost_ = true;
-      }
-    }
-    return free_start();
-  }
-
- private:
-  static constexpr size_t kGrowth = size_t{64} << 10;
-  std::vector<char> buf_;
-  size_t len_ = 0;
-  bool lost_ = false;
-  char scrap_[256];  // more than any field's text asks for at once
-};
-
 // One line of a result file, composed field by field straight into the
-// file's block (or a text block), each field's text made in place (a run
-// writes millions of fields); the line end follows when the line is done.
-template <class Out>
+// file's block, each field's text made in place (a run writes millions of
+// fields); the line end follows when the line is done.
 class Line {
  public:
-  Line(G& g, Out& out)
+  Line(G& g, ResultFile& out)
       : g_(g), out_(out), p_(out.free_start()), end_(out.block_end()), delim_(g.delim) {}
   ~Line() {
     room(2);
@@ -221,7 +168,7 @@ class Line {
     *p_++ = static_cast<char>(delim_);
   }
   G& g_;
-  Out& out_;
+  ResultFile& out_;
   char* p_;
   char* end_;
   const int delim_;
@@ -264,8 +211,7 @@ struct PlanLine {
   int32_t frp2;
 };
 
-template <class Out>
-void plan_line(G& g, Out& out, int lineno, const PlanLine& line) {
+void plan_line(G& g, ResultFile& out, int lineno, const PlanLine& line) {
   const Fsh& fsh = g.fsh[line.fsh];
   const Frp2& f = g.frp2[line.frp2];
   const bool open_order = f.olot >= 0;
@@ -316,14 +262,14 @@ void move_line(G& g, ResultFile& out, const Tsh& tsh, int supply_shop, int linen
 }
 
 // The production plans in output order: the rows of the supply-shop info in
-// table order (from row first to row end), each row's due chain from its head.
+// table order, each row's due chain from its head.
 // A member outside the table is handed out as it is (the writer reports it)
 // and ends its row's chain.
 class PlanWalk {
   static constexpr int kRowsAhead = 8;
 
  public:
-  PlanWalk(const G& g, int first, int end) : g_(g), i_(first - 1), end_(end) {}
+  explicit PlanWalk(const G& g) : g_(g), end_(g.fsh.n) {}
   // The next (row, plan) pair; false after the last.
   bool next(int* ifsh, int* ifrp2) {
     while (k_ == -1) {
@@ -343,7 +289,7 @@ class PlanWalk {
 
  private:
   const G& g_;
-  int i_;
+  int i_ = -1;
   const int end_;
   int k_ = -1;
 };
@@ -356,8 +302,7 @@ class PlanQueue {
  public:
   static constexpr int kAhead = 16;
 
-  // The lines of rows first to end.
-  PlanQueue(const G& g, int first, int end) : g_(g), walk_(g, first, end) {
+  explicit PlanQueue(const G& g) : g_(g), walk_(g) {
     while (count_ < kAhead && take()) {
     }
   }
@@ -423,255 +368,14 @@ bool next_plan_line(const G& g, PlanQueue& queue, PlanLine* line) {
   return false;
 }
 
-void write_plans_alone(G& g, ResultFile& out) {
-  PlanQueue queue(g, 0, g.fsh.n);
+void write_plans(G& g, ResultFile& out) {
+  PlanQueue queue(g);
   int lineno = 0;
   PlanLine line{};
   while (next_plan_line(g, queue, &line)) {
     g.frp2[line.frp2].outline = ++lineno;
     plan_line(g, out, lineno, line);
   }
-}
-
-// The plan file of a large run, its lines found and composed on helper
-// threads. First the rows are walked in blocks of rows, side by side, each
-// as a dry run: the plans' chains lie all over tables far larger than the
-// caches, and several walks wait for memory at once. When a walk would
-// report anything, nothing was changed, and the file is written on the run's
-// thread alone, reports and all. Otherwise the lines are numbered through the
-// blocks, helpers compose the text of pieces of a few thousand lines (and
-// number the plans) and the run's thread writes the pieces in file order,
-// composing one itself when no helper has taken it yet. The text goes round
-// a ring of slots, so it needs a few megabytes whatever the plan.
-class PlanComposer {
- public:
-  PlanComposer(G& g, ResultFile& out) : g_(g), out_(out) {
-    const int rows = std::max(zdOutSizes().block_rows, 1);
-    blocks_.resize(static_cast<size_t>((g.fsh.n + rows - 1) / rows));
-    for (size_t b = 0; b < blocks_.size(); ++b) {
-      blocks_[b].first_row = static_cast<int>(b) * rows;
-      blocks_[b].end_row = std::min(g.fsh.n, blocks_[b].first_row + rows);
-    }
-    slots_.resize(kSlots);
-    pieces_.reserve(blocks_.size());  // a piece holds one block at least
-  }
-
-  // Walks the rows; false when a walk would report (nothing was written).
-  bool walk() {
-    std::atomic<bool> reports{false};
-    zrun_spread(blocks_.size(), zhelper_threads(), [&](size_t b) {
-      // A walk that would report leaves the file to the run's thread alone.
-      if (!reports && !zvrn_dry_run([&] { walk_rows(blocks_[b]); })) reports = true;
-    });
-    if (reports) return false;
-    // Numbered through the blocks; pieces of whole blocks of some lines each.
-    const size_t piece_lines = static_cast<size_t>(std::max(zdOutSizes().piece_lines, 1));
-    int lineno = 1;
-    size_t lines = 0;
-    for (size_t b = 0; b < blocks_.size(); ++b) {
-      blocks_[b].first_lineno = lineno;
-      lineno += static_cast<int>(blocks_[b].lines.size());
-      if (lines == 0) pieces_.push_back(Piece{b, b + 1});
-      pieces_.back().end_block = b + 1;
-      lines += blocks_[b].lines.size();
-      if (lines >= piece_lines) lines = 0;
-    }
-    return true;
-  }
-
-  // Composes and writes every piece's lines.
-  void write() {
-    start_helpers();
-    for (uint64_t b = 0; b < pieces_.size(); ++b) {
-      if (b >= kSlots) write_piece(b - kSlots);  // frees the slot
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        Slot& slot = slots_[b % kSlots];
-        slot.piece = pieces_[b];
-        slot.text.clear();
-        slot.state = kWaiting;
-        handed_ = b + 1;
-      }
-      work_cv_.notify_one();
-    }
-    for (uint64_t b = written_; b < handed_; ++b) write_piece(b);
-    stop_helpers();
-  }
-
-  ~PlanComposer() { stop_helpers(); }
-  PlanComposer(const PlanComposer&) = delete;
-  PlanComposer& operator=(const PlanComposer&) = delete;
-
- private:
-  static constexpr uint64_t kSlots = 8;
-  // Rows walked together, and the lines found there.
-  struct Block {
-    int first_row = 0;
-    int end_row = 0;
-    std::vector<PlanLine> lines;
-    int first_lineno = 0;
-  };
-  // Blocks composed together.
-  struct Piece {
-    size_t first_block;
-    size_t end_block;
-  };
-  enum State { kFree, kWaiting, kComposing, kComposed };
-  // Each slot has cache lines of its own: a composer writes its slot's text
-  // length at every line's end.
-  struct alignas(64) Slot {
-    Piece piece{0, 0};
-    TextBlock text;
-    State state = kFree;
-  };
-
-  void walk_rows(Block& b) const {
-    PlanQueue queue(g_, b.first_row, b.end_row);
-    PlanLine line{};
-    while (next_plan_line(g_, queue, &line)) {
-      (void)ordered_qty(g_, g_.frp2[line.frp2]);  // the check its line will make
-      b.lines.push_back(line);
-    }
-  }
-
-  // A line's records, and then the texts of its codes, are fetched some lines
-  // ahead of composing it: they lie anywhere in tables far larger than the
-  // caches, and the walk that found them is long done. (In place: GCC takes
-  // a helper whose only effect is a prefetch for a pure function and drops
-  // its call.)
-  static constexpr size_t kPlansAhead = 24;
-  static constexpr size_t kRecordsAhead = 16;
-  static constexpr size_t kCodesAhead = 8;
-
-  void compose(Slot& slot) {
-    for (size_t b = slot.piece.first_block; b < slot.piece.end_block; ++b) {
-      compose_block(blocks_[b], slot.text);
-    }
-  }
-  template <class Out>
-  void compose_block(const Block& b, Out& text) {
-    const size_t n = b.lines.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (i + kPlansAhead < n) {
-        const PlanLine& later = b.lines[i + kPlansAhead];
-        __builtin_prefetch(&g_.frp2.v[later.frp2]);
-        __builtin_prefetch(&g_.fsh.v[later.fsh]);
-      }
-      if (i + kRecordsAhead < n) {
-        const PlanLine& later = b.lines[i + kRecordsAhead];
-        const int lot = g_.frp2.v[later.frp2].lot;
-        if (g_.odm.valid(lot)) __builtin_prefetch(&g_.odm.v[lot]);
-        const int item = g_.fsh.v[later.fsh].itm;
-        if (g_.itm.valid(item)) __builtin_prefetch(&g_.itm.v[item]);
-      }
-      if (i + kCodesAhead < n) {
-        const PlanLine& later = b.lines[i + kCodesAhead];
-        const int lot = g_.frp2.v[later.frp2].lot;
-        if (g_.odm.valid(lot)) __builtin_prefetch(g_.odm.v[lot].code);
-        const int item = g_.fsh.v[later.fsh].itm;
-        if (g_.itm.valid(item)) __builtin_prefetch(g_.itm.v[item].code);
-      }
-      const int lineno = b.first_lineno + static_cast<int>(i);
-      g_.frp2[b.lines[i].frp2].outline = lineno;
-      plan_line(g_, text, lineno, b.lines[i]);
-    }
-  }
-
-  // Writes piece b (the oldest not written), composing it here when no
-  // helper has taken it.
-  void write_piece(uint64_t b) {
-    Slot& slot = slots_[b % kSlots];
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (slot.state == kWaiting) {
-      slot.state = kComposing;
-      lock.unlock();
-      compose(slot);
-      lock.lock();
-      slot.state = kComposed;
-    }
-    done_cv_.wait(lock, [&] { return slot.state == kComposed; });
-    lock.unlock();
-    if (slot.text.lost()) {  // composed again, into the file's own block
-      for (size_t k = slot.piece.first_block; k < slot.piece.end_block; ++k) {
-        compose_block(blocks_[k], out_);
-      }
-    } else {
-      out_.put(slot.text.data(), slot.text.size());
-    }
-    lock.lock();
-    slot.state = kFree;
-    written_ = b + 1;
-  }
-
-  void start_helpers() {
-    for (unsigned i = 0; i < zhelper_threads(); ++i) {
-      try {
-        helpers_.emplace_back(&PlanComposer::help, this);
-      } catch (const std::exception&) {  // no thread, or no memory for one
-        break;                           // the run's thread composes what no helper takes
-      }
-    }
-  }
-  void stop_helpers() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    work_cv_.notify_all();
-    for (std::thread& t : helpers_) t.join();
-    helpers_.clear();
-  }
-
-  // A helper: composes the oldest waiting block, until stopped.
-  void help() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      Slot* slot = nullptr;
-      work_cv_.wait(lock, [&] { return stop_ || (slot = oldest_waiting()) != nullptr; });
-      if (slot == nullptr) return;
-      slot->state = kComposing;
-      lock.unlock();
-      compose(*slot);
-      lock.lock();
-      slot->state = kComposed;
-      done_cv_.notify_one();
-    }
-  }
-  Slot* oldest_waiting() {
-    for (uint64_t b = written_; b < handed_; ++b) {
-      if (slots_[b % kSlots].state == kWaiting) return &slots_[b % kSlots];
-    }
-    return nullptr;
-  }
-
-  G& g_;
-  ResultFile& out_;
-  std::vector<Block> blocks_;
-  std::vector<Piece> pieces_;
-  std::vector<Slot> slots_;
-  std::vector<std::thread> helpers_;
-  std::mutex mutex_;
-  std::condition_variable work_cv_, done_cv_;
-  uint64_t handed_ = 0;   // pieces handed to the composers
-  uint64_t written_ = 0;  // pieces written
-  bool stop_ = false;
-};
-
-void write_plans(G& g, ResultFile& out) {
-  // The day trace writes log lines from within a line: those keep to one thread.
-  if (zpolicy().on(ZDevice::kPlanFile) && g.frp2.n >= zdOutSizes().helpers_from && !DBGFLAG[101]) {
-    std::unique_ptr<PlanComposer> composer;
-    try {
-      composer = std::make_unique<PlanComposer>(g, out);
-    } catch (const std::bad_alloc&) {
-      composer = nullptr;  // no room for the blocks: one thread writes them all
-    }
-    if (composer != nullptr && composer->walk()) {
-      composer->write();
-      return;
-    }
-  }
-  write_plans_alone(g, out);
 }
 
 // Every use-shop row's supply masters are visited, most with no move at all:
@@ -707,15 +411,6 @@ void write_moves(G& g, ResultFile& out) {
     }
   }
 }
-
-}  // namespace
-
-ZdOutSizes& zdOutSizes() {
-  static ZdOutSizes sizes;
-  return sizes;
-}
-
-namespace {
 
 // One result file: the version and caption lines, then the data lines that
 // body writes; the writer's trace lines (with its name, when its flag is

@@ -10,22 +10,7 @@
 // are "%g" unless that text would not read back as the quantity.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "ze/zmrp.h"
-
-// When the run holds so many plans, the lines of PLANODER.TXT are found and
-// composed on helper threads, a block of supply-shop rows each, and written
-// in order (the file and the log are the same byte for byte); the defaults
-// serve the run, tests make them small.
-struct ZdOutSizes {
-  int helpers_from = 20000;          // plan records (FRP2)
-  int block_rows = 64;               // supply-shop rows walked together
-  int piece_lines = 4096;            // lines composed together, at least (whole blocks)
-  size_t text_room_most = SIZE_MAX;  // bytes a piece's text may grow to (beyond: as out of memory)
-};
-ZdOutSizes& zdOutSizes();
 
 // The output phase: the three writers, each tried whatever the others did.
 // Returns 0, or -1 when a result file could not be written.

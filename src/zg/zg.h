@@ -273,11 +273,6 @@ struct Zg {
   Vrnvect<int32_t> worder;        // the nodes in the order the execution runs them
   Cxheap zgheap;                  // ready heap of the execution
   Vrnvect<ZgReadyKey> zgheapkey;  // key of the node at each zgheap position
-  // The check that the walk reaches every node, made while a helper walks,
-  // on copies of its own (the walk writes the parent counts of zg.wnod).
-  Vrnvect<int32_t> wfirst;  // per node, and one more: where its child slots start
-  Vrnvect<int32_t> wleft;   // per node: parent edges the check has not met yet
-  Vrnvect<int32_t> wqueue;  // the nodes the check has reached, first reached first
 
   int32_t kstamp = 0;          // number of the last child query
   bool inited = false;         // catalogue filled, flags read

@@ -11,19 +11,9 @@
 // found apart from running them. In a network without loops whose nodes the
 // start reaches, the parent count counts every parent edge; the walk then
 // tries those counts first and needs the search only when it stops short.
-// Untraced, that walk runs on a helper thread while the run's thread checks,
-// with a plain walk over copies of the counts, that it will not stop short;
-// the nodes then run behind the helper's walk as it writes the order.
 #pragma once
 
 struct G;
-
-// Sizes of the execution; the default serves the run, tests make it small.
-struct ZgExecSizes {
-  int copy_block_nodes = 1 << 16;   // nodes of a block of the walk copy, made side by side
-  int check_shared_from = 1 << 17;  // nodes from which the walk's check is shared by threads
-};
-ZgExecSizes& zgexecSizes();
 
 // Makes room for the walk copy of a network of nodes and edges, its pages
 // warmed while the network is still being built (the copy is filled all at

@@ -21,17 +21,11 @@ int zgmake_init(G& g) {
     const auto wkid = zg.wkid;
     const auto visitf = zg.visitf;
     const auto worder = zg.worder;
-    const auto wfirst = zg.wfirst;
-    const auto wleft = zg.wleft;
-    const auto wqueue = zg.wqueue;
     zg = Zg{};
     zg.wnod = wnod;
     zg.wkid = wkid;
     zg.visitf = visitf;
     zg.worder = worder;
-    zg.wfirst = wfirst;
-    zg.wleft = wleft;
-    zg.wqueue = wqueue;
     if (int rc = zgft_init(g); rc < 0) return rc;
     zg.inited = true;
   }
@@ -108,9 +102,6 @@ int zgmake_shut(G& g) {
   zg.worder.release();
   zg.zgheap.a.release();
   zg.zgheapkey.release();
-  zg.wfirst.release();
-  zg.wleft.release();
-  zg.wqueue.release();
   zg.inited = false;
   return 0;
 }

@@ -334,68 +334,22 @@ TEST_F(Output, FailedPeggingFileFailsThePhase) {
   EXPECT_NE(err.find("zfpegging1 0210 zwtPEGGING01:(out/PEGGING.TXT)"), std::string::npos) << err;
 }
 
-// A large plan's lines are found and composed on helper threads: with blocks
-// of a few rows and pieces of a few lines the file, the plans' line numbers
-// and the log are those of the writer alone, for sound chains (codes long
-// enough to outgrow a piece's first room) and for a broken one, which the
-// helpers leave to the writer alone.
-TEST_F(Output, PlansComposedOnHelpersAsByTheWriterAlone) {
-  PolicyScope fast(fast_policy());
-  struct Case {
-    const char* name;
-    int broken_row;  // row whose chain leaves the table, or -1
-  };
-  constexpr Case kCases[] = {{"sound chains", -1}, {"a broken chain", 23}};
-  const std::string lot(70000, 'L');  // one code beyond a piece's first room
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    g.frp2.n = 0;
-    g.fsh.n = 1;
-    g.fsh[0].frp2 = -1;
-    g.odm.n = 0;
-    add_odm("R1", kOdmRod, 0);
-    add_odm(lot.c_str(), kOdmRod, 1);
-    for (int row = 0; row < 60; ++row) {
-      Fsh f;
-      f.itm = 0;
-      f.shm = 0;
-      ifsh = g.fsh.push_back(f);
-      for (int k = 0; k < row % 5; ++k) {
-        add_frp2(row == 43 && k == 2 ? 1 : (k % 2 == 0 ? 0 : -1), row * 10 + k, 20 + k, 20, 20, 20,
-                 0, 20, 0, -1);
-      }
-      if (row == c.broken_row) g.frp2[g.fsh[ifsh].frp2].next = 9999;
-    }
-    // The file, and the CHK lines the writer added to the log.
-    auto write = [&](int helpers_from, std::vector<int>* outlines,
-                     size_t text_room_most = SIZE_MAX) {
-      zvrn_openlog(kLogName);
-      const size_t logged = read_file(kLogName).size();
-      const ZdOutSizes kept = zdOutSizes();
-      zdOutSizes() = ZdOutSizes{.helpers_from = helpers_from,
-                                .block_rows = 3,
-                                .piece_lines = 5,
-                                .text_room_most = text_room_most};
-      const int rc = zwtPLANODER01(g, "PLANODER.TXT");
-      zdOutSizes() = kept;
-      EXPECT_EQ(rc, 0);
-      for (int i = 0; i < g.frp2.n; ++i) outlines->push_back(g.frp2[i].outline);
-      for (int i = 0; i < g.frp2.n; ++i) g.frp2[i].outline = Frp2{}.outline;
-      return std::make_pair(oder(), read_file(kLogName).substr(logged));
-    };
-    std::vector<int> alone_lines, helped_lines, cramped_lines;
-    const auto alone = write(1 << 30, &alone_lines);
-    const auto helped = write(1, &helped_lines);
-    // Text that cannot grow beyond its first room, as when memory runs out:
-    // the writer composes those pieces again, straight into the file.
-    const auto cramped = write(1, &cramped_lines, 1);
-    EXPECT_GT(alone.first.size(), lot.size());
-    EXPECT_EQ(helped.first, alone.first);
-    EXPECT_EQ(helped.second, alone.second);
-    EXPECT_EQ(helped_lines, alone_lines);
-    EXPECT_EQ(cramped.first, alone.first);
-    EXPECT_EQ(cramped.second, alone.second);
-    EXPECT_EQ(cramped_lines, alone_lines);
-    EXPECT_EQ(alone.second.find("y(9999)") != std::string::npos, c.broken_row >= 0) << alone.second;
-  }
+// A code longer than the writer's whole block (its representative lot
+// number is written twice in an open order's line) comes out whole, between
+// lines that stay whole too.
+TEST_F(Output, CodeLongerThanTheWritersBlock) {
+  const std::string lot(70000, 'L');
+  Opo o;
+  o.qty = 5;
+  o.inzu = 5;
+  g.opo.push_back(o);
+  const int open = add_odm(lot.c_str(), kOdmOpo, 0);
+  add_frp2(-1, 2, 20, 20, 20, 20, 0, 20, 0, -1);
+  add_frp2(open, 5, 20, 20, 20, 20, 0, 20, 0, open);
+  add_frp2(-1, 3, 20, 20, 20, 20, 0, 20, 0, -1);
+  ASSERT_EQ(zwtPLANODER01(g, "PLANODER.TXT"), 0);
+  const std::string days = "\t20250116\t20250116\t20250116\t20250116\t0\t20250116\t0\t0\t\t\t\t";
+  EXPECT_EQ(oder(), std::string(kOderHead) + "1\t\tA\t\tF\t1\t3\t0" + days + "\r\n" + "2\t" + lot +
+                        "\tA\t\tF\t1\t5\t0" + days + lot + "\r\n" + "3\t\tA\t\tF\t1\t2\t0" + days +
+                        "\r\n");
 }

@@ -313,15 +313,15 @@ TEST_F(NetworkTest, WalkIsTheSameWithTheParentCountTraced) {
   EXPECT_EQ(plain.nodes, traced.nodes);
 }
 
-// Untraced, the walk runs on a helper thread and the nodes run behind it,
-// once a check has found that it will run every node; with the first walk
-// alone traced (DBG[13] = 1) it runs before the first node. Both run the same
-// nodes in the same order, stop at the same failing node, and report the
-// same, and so do a walk copy made in blocks of 7 nodes side by side, a
-// check shared by threads and the plain path: in a network of some nine
-// thousand nodes, in one whose start node also has a parent edge (a loop through the start that the
-// full count never waits for), and in one with a node the start does not reach.
-TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
+// A network of some nine thousand nodes: each node runs once, after its
+// counted parents, in the order the parent count's search finds too; the run
+// with the first walk traced (DBG[13] = 1), the run untraced and the run on
+// the plain path run the same nodes in the same order, stop at the same
+// failing node and report the same; so they do in one
+// whose start node also has a parent edge (a loop through the start that the
+// full count never waits for), in one with a node the start does not reach
+// and in one with a node without children.
+TEST_F(NetworkTest, LargeWalkRunsTheSameWhateverTheTraceAndPolicy) {
   PolicyScope fast(fast_policy());
   static char codes[400][8];
   const int f = w.shop("F");
@@ -356,16 +356,11 @@ TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
   auto expect_same = [&](const char* what, int fail_at) {
     SCOPED_TRACE(what);
     const Run alone = run(1, fail_at);
-    const Run ahead = run(0, fail_at);
-    const ZgExecSizes sizes = zgexecSizes();
-    zgexecSizes().copy_block_nodes = 7;
-    zgexecSizes().check_shared_from = 1;
-    const Run blocks = run(0, fail_at);
-    zgexecSizes() = sizes;
+    const Run untraced = run(0, fail_at);
     zpolicy_set_for_test(plain_policy());
     const Run plain_path = run(0, fail_at);
     zpolicy_set_for_test(fast_policy());
-    for (const Run* other : {&ahead, &blocks, &plain_path}) {
+    for (const Run* other : {&untraced, &plain_path}) {
       EXPECT_EQ(other->rc, alone.rc);
       EXPECT_EQ(other->r.nodes, alone.r.nodes);
       EXPECT_EQ(other->loops, alone.loops);
@@ -377,8 +372,15 @@ TEST_F(NetworkTest, WalkOnAHelperRunsTheOrderOfTheWalkAlone) {
   ASSERT_EQ(static_cast<int>(plain.r.nodes.size()), zg.snod.n);
   ASSERT_GT(zg.snod.n, 8'000);
   EXPECT_EQ(plain.reported, 0u);
-  const int early = plain.r.nodes[plain.r.nodes.size() / 10];
-  EXPECT_EQ(expect_same("failing early", early).rc, -7);
+  expect_each_node_once(plain.r);
+  expect_parents_first(plain.r);
+  const Run searched = run(2, -1);
+  EXPECT_EQ(searched.r.nodes, plain.r.nodes);
+  EXPECT_EQ(searched.loops, 0);
+  const size_t tenth = plain.r.nodes.size() / 10;
+  const Run failing = expect_same("failing early", plain.r.nodes[tenth]);
+  EXPECT_EQ(failing.rc, -7);
+  EXPECT_EQ(failing.r.nodes.size(), tenth + 1);
 
   ASSERT_GT(zgadd_edg(w.g, zg.ptm[prev].DPEND2, zg.nDABGN), 0);
   const Run into_start = expect_same("an edge into the start", -1);
