@@ -45,9 +45,8 @@ struct PolicyState {
   std::string unknown_device;
 };
 
-constexpr const char* kDeviceNames[] = {
-    "read-ahead",    "keys-ahead", "checks-ahead", "marks-ahead",  "network-ahead", "routes-ahead",
-    "walk-ahead",    "plan-file",  "empty-files",  "small-stacks", "memory-ahead"};
+constexpr const char* kDeviceNames[] = {"read-ahead", "routes-ahead", "empty-files", "small-stacks",
+                                        "memory-ahead"};
 static_assert(std::size(kDeviceNames) == static_cast<size_t>(ZDevice::kCount));
 
 PolicyState& state() {

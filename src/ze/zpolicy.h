@@ -18,17 +18,11 @@
 // them), so that the benchmark can measure what each one gains on the whole
 // plan. The plain path has none of them whatever the list.
 enum class ZDevice : unsigned {
-  kReadAhead,     // "read-ahead": a large file read and split on the feed's threads
-  kKeysAhead,     // "keys-ahead": a row's codes looked up ahead on the feed's threads
-  kChecksAhead,   // "checks-ahead": the table checks tried as dry runs on helpers
-  kMarksAhead,    // "marks-ahead": the item lists of the reached marks made on a helper
-  kNetworkAhead,  // "network-ahead": the network's set-up made on a helper
-  kRoutesAhead,   // "routes-ahead": the transport routes made on a helper
-  kWalkAhead,     // "walk-ahead": the walk copy in blocks, the walk order on a helper
-  kPlanFile,      // "plan-file": the plan file's lines composed on helpers
-  kEmptyFiles,    // "empty-files": the result files emptied on a thread of their own
-  kSmallStacks,   // "small-stacks": helper threads on 1 MB stacks
-  kMemoryAhead,   // "memory-ahead": tables in rooms of their own, pages made present ahead
+  kReadAhead,    // "read-ahead": a large file read and split on the feed's threads
+  kRoutesAhead,  // "routes-ahead": the transport routes made on a helper
+  kEmptyFiles,   // "empty-files": the result files emptied on a thread of their own
+  kSmallStacks,  // "small-stacks": helper threads on 1 MB stacks
+  kMemoryAhead,  // "memory-ahead": tables in rooms of their own, pages made present ahead
   kCount
 };
 // The device's name in ZMRP_DEVICES_OFF.
@@ -48,8 +42,6 @@ struct ZRunPolicy {
   // Whether a device that needs a helper is to run: not on the plain path,
   // and not switched off.
   bool on(ZDevice d) const { return !plain() && (off & (1u << static_cast<unsigned>(d))) == 0; }
-  // Work tried ahead on a helper as a dry run, then done in its turn only when it would report.
-  bool dry_runs() const { return threads > 1; }
   // Helper threads a phase may start beside the run's own (at most three).
   int helpers() const { return std::min(3, threads - 1); }
   // Threads that make the fresh pages of growing tables present ahead (at most three).

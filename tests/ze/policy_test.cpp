@@ -50,12 +50,12 @@ TEST(RunPolicy, Decisions) {
 TEST(RunPolicy, DevicesShareTheThreads) {
   struct Want {
     int threads, helpers, warmers;
-    bool read_ahead, dry_runs;
+    bool read_ahead;
     int splitters;
   };
   constexpr Want kWant[] = {
-      {1, 0, 0, false, false, 1}, {2, 1, 1, false, true, 1}, {3, 2, 2, true, true, 1},
-      {4, 3, 3, true, true, 2},   {15, 3, 3, true, true, 4},
+      {1, 0, 0, false, 1}, {2, 1, 1, false, 1}, {3, 2, 2, true, 1},
+      {4, 3, 3, true, 2},  {15, 3, 3, true, 4},
   };
   for (const Want& w : kWant) {
     SCOPED_TRACE(w.threads);
@@ -64,7 +64,6 @@ TEST(RunPolicy, DevicesShareTheThreads) {
     EXPECT_EQ(p.helpers(), w.helpers);
     EXPECT_EQ(p.warmers(), w.warmers);
     EXPECT_EQ(p.read_ahead(), w.read_ahead);
-    EXPECT_EQ(p.dry_runs(), w.dry_runs);
     if (p.read_ahead()) {
       EXPECT_EQ(p.splitters(), w.splitters);
     }
@@ -78,15 +77,15 @@ TEST(RunPolicy, DevicesShareTheThreads) {
 // told, and the plain path has no device whatever the list.
 TEST(RunPolicy, DevicesSwitchedOffByName) {
   std::string unknown;
-  const unsigned off = zpolicy_devices_off("read-ahead,,plan-file,bogus,memory-ahead", &unknown);
+  const unsigned off = zpolicy_devices_off("read-ahead,,empty-files,bogus,memory-ahead", &unknown);
   EXPECT_EQ(unknown, "bogus");
   bool bad = false;
   ZRunPolicy p = zpolicy_decide(8, nullptr, false, &bad);
   p.off = off;
   EXPECT_FALSE(p.on(ZDevice::kReadAhead));
-  EXPECT_FALSE(p.on(ZDevice::kPlanFile));
+  EXPECT_FALSE(p.on(ZDevice::kEmptyFiles));
   EXPECT_FALSE(p.on(ZDevice::kMemoryAhead));
-  EXPECT_TRUE(p.on(ZDevice::kWalkAhead));
+  EXPECT_TRUE(p.on(ZDevice::kRoutesAhead));
   EXPECT_EQ(zpolicy_devices_off(nullptr, &unknown), 0u);
   EXPECT_EQ(unknown, "");
   for (unsigned d = 0; d < static_cast<unsigned>(ZDevice::kCount); ++d) {
@@ -94,7 +93,7 @@ TEST(RunPolicy, DevicesSwitchedOffByName) {
     EXPECT_EQ(zpolicy_devices_off(zdevice_name(dev), &unknown), 1u << d) << zdevice_name(dev);
   }
   ZRunPolicy plain = zpolicy_decide(1, nullptr, false, &bad);
-  EXPECT_FALSE(plain.on(ZDevice::kWalkAhead));
+  EXPECT_FALSE(plain.on(ZDevice::kRoutesAhead));
 }
 
 }  // namespace
