@@ -160,7 +160,6 @@ int run_phases(int argc, char** argv, G& g) {
   if (DBGFLAG[1]) zdump_tables(g);
   zmrptime("zdchktbl", rc);
 
-  zfPrepareTransportRoutes(g);  // ready by the transport steps of the execution
   rc = zgmake(g);
   if (rc < 0) return stop_in("zgmake", rc);
   zmrptime("zgmake", rc);
@@ -195,7 +194,6 @@ int run_phases(int argc, char** argv, G& g) {
 }
 
 void shut_down(G& g, int rc) {
-  zfAwaitTransportRoutes();
   zmrp_memreport(g, zmrp_s());
   if (DBG[2]) zgmemreport(g);
   zgmake_shut(g);

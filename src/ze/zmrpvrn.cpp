@@ -24,10 +24,9 @@ std::FILE* log_file = nullptr;  // the open log, kept for the run
 bool log_opened_before = false;
 std::FILE* err_file = nullptr;    // the open error file, kept for the run
 bool err_written_before = false;  // the error file of this run was emptied
-// Read by a helper that orders the items while the run's thread may report.
+// The CHK lines of the run.
 std::atomic<int> chk_count{0};
 int budget_generation = 0;
-thread_local bool dry_run = false;  // a ZDryRun lives on this thread
 
 // One CHK site (source file and line) and its lines of the run. The sites of
 // the program are a few hundred, so a fixed open-addressing table holds them
@@ -195,7 +194,6 @@ int zvrn_openlog(const char* name) {
 }
 
 int zlog(const char* fmt, ...) {
-  zvrn_dry_hit();
   va_list ap;
   va_start(ap, fmt);
   Formatted s(fmt, ap);
@@ -205,7 +203,6 @@ int zlog(const char* fmt, ...) {
 }
 
 int zlog_text(const char* text) {
-  zvrn_dry_hit();
   size_t n = std::strlen(text);
   log_write(text, n);
   return static_cast<int>(n);
@@ -219,7 +216,6 @@ void zvrn_clear_errfile() {
 }
 
 int zvrn_report(const char* msg) {
-  zvrn_dry_hit();
   size_t len = std::strlen(msg);
   std::lock_guard<std::mutex> lock(diag_mutex);
   if (err_file == nullptr) {
@@ -243,7 +239,6 @@ void zvrn_close_files() {
 }
 
 int zrep(G& g, const char* fmt, ...) {
-  zvrn_dry_hit();
   va_list ap;
   va_start(ap, fmt);
   format_msg(g, fmt, ap);
@@ -252,7 +247,6 @@ int zrep(G& g, const char* fmt, ...) {
 }
 
 int zrep2(G& g, const char* fmt, ...) {
-  zvrn_dry_hit();
   if (!g.msg2) return 0;
   va_list ap;
   va_start(ap, fmt);
@@ -304,7 +298,6 @@ int ztrace(int kind, const char* file, int line, int end) {
 }
 
 int zchk(int kind, long long x, long long y, long long z, const char* file, int line) {
-  zvrn_dry_hit();
   ++chk_count;
   chk_write(file, line, "*** CHK%c error <== %8s(%d) %s(%lld) %s(%lld) %s(%lld)\n",
             kind == 0 ? 'A' : 'B', base_name(file), line, "x", x, "y", y, "z", z);
@@ -312,7 +305,6 @@ int zchk(int kind, long long x, long long y, long long z, const char* file, int 
 }
 
 int zchkf(int kind, double x, double y, double z, const char* file, int line) {
-  zvrn_dry_hit();
   ++chk_count;
   chk_write(file, line, "*** CHK%c error <== %8s(%d) %s(%.19e) %s(%.19e) %s(%.19e)\n",
             kind == 0 ? 'X' : 'Y', base_name(file), line, "x", x, "y", y, "z", z);
@@ -322,7 +314,6 @@ int zchkf(int kind, double x, double y, double z, const char* file, int line) {
 int zvrn_chkcount() { return chk_count.load(std::memory_order_relaxed); }
 
 void zvrn_chk_summary() {
-  zvrn_dry_hit();
   std::lock_guard<std::mutex> lock(diag_mutex);
   if (summary_written) return;
   summary_written = true;
@@ -336,7 +327,6 @@ void zvrn_chk_summary() {
 }
 
 bool ZBudget::take() {
-  zvrn_dry_hit();
   if (gen != budget_generation) {
     gen = budget_generation;
     left = 10;
@@ -347,13 +337,6 @@ bool ZBudget::take() {
 }
 
 void zvrn_reset_budgets() { ++budget_generation; }
-
-ZDryRun::ZDryRun() : outer_(dry_run) { dry_run = true; }
-ZDryRun::~ZDryRun() { dry_run = outer_; }
-
-void zvrn_dry_hit() {
-  if (dry_run) throw ZDryHit{};
-}
 
 void zvrn_reset_for_test() {
   zvrn_close_files();

@@ -138,38 +138,6 @@ void zvrn_reset_budgets();
     if (zbudget_.take()) CHKF(kind, x, y, z); \
   } while (0)
 
-// --- dry runs -------------------------------------------------------------------
-// While a ZDryRun lives on a thread, every report made on that thread (log
-// text, message, trace, CHK, a budget spent) throws ZDryHit instead of
-// writing or counting anything. A computation that only reads the tables can
-// so be tried on a helper thread to learn whether it would report at all; it
-// is then run for real, in its turn, only when it would.
-struct ZDryHit {};
-class ZDryRun {
- public:
-  ZDryRun();
-  ~ZDryRun();
-  ZDryRun(const ZDryRun&) = delete;
-  ZDryRun& operator=(const ZDryRun&) = delete;
-
- private:
-  bool outer_;  // a dry run around this one
-};
-// Throws ZDryHit when a dry run is on this thread; every report calls it first.
-void zvrn_dry_hit();
-// Runs f() as a dry run: true when it ran to its end, false when it would
-// have reported (or ran out of memory), whatever it did until then.
-template <class F>
-bool zvrn_dry_run(F&& f) {
-  try {
-    ZDryRun dry;
-    f();
-    return true;
-  } catch (...) {  // ZDryHit, or no memory
-    return false;
-  }
-}
-
 // Resets the whole diagnostic state (open files, log name, counters, CHK sites,
 // flags, budgets); for tests.
 void zvrn_reset_for_test();

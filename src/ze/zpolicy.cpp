@@ -9,7 +9,6 @@
 #include <thread>
 
 #if defined(__linux__)
-#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #endif
@@ -45,8 +44,7 @@ struct PolicyState {
   std::string unknown_device;
 };
 
-constexpr const char* kDeviceNames[] = {"read-ahead", "routes-ahead", "empty-files", "small-stacks",
-                                        "memory-ahead"};
+constexpr const char* kDeviceNames[] = {"read-ahead", "empty-files", "memory-ahead"};
 static_assert(std::size(kDeviceNames) == static_cast<size_t>(ZDevice::kCount));
 
 PolicyState& state() {
@@ -65,26 +63,6 @@ void decide_once() {
   }
   s.decided = true;
 }
-
-#if defined(__GLIBC__)
-// The helpers call no deep chains and hold no large buffers. With stacks of
-// this size the threads library keeps every ended thread's stack for the
-// next thread; with the default 8 MB a few of them overflow its keep, and
-// unmapping a stack at a join waits for the pages the warming threads are
-// making present.
-constexpr size_t kHelperStackBytes = size_t{1} << 20;
-
-void use_small_thread_stacks() {
-  pthread_attr_t attr;
-  if (pthread_getattr_default_np(&attr) != 0) return;
-  size_t now = 0;
-  if (pthread_attr_getstacksize(&attr, &now) == 0 && now > kHelperStackBytes &&
-      pthread_attr_setstacksize(&attr, kHelperStackBytes) == 0) {
-    pthread_setattr_default_np(&attr);
-  }
-  pthread_attr_destroy(&attr);
-}
-#endif
 
 }  // namespace
 
@@ -160,9 +138,6 @@ void zpolicy_start() {
     std::fprintf(stderr, "zmrp: ZMRP_DEVICES_OFF names no device %s; ignored\n",
                  state().unknown_device.c_str());
   }
-#if defined(__GLIBC__)
-  if (state().policy.on(ZDevice::kSmallStacks)) use_small_thread_stacks();
-#endif
 }
 
 void zpolicy_set_for_test(const ZRunPolicy& p) {

@@ -1,7 +1,7 @@
 // The run policy: which speed devices a run uses, decided once at start-up.
 //
 // The plain path runs every phase on the run's own thread with the standard
-// library's memory: no helper, row-feed or page-warming threads, no dry runs,
+// library's memory: no row-feed, file-emptying or page-warming threads,
 // no tables in rooms of their own and nothing reserved or made ready ahead.
 // It is the reference: the fast path writes the same files, error file and
 // log. The policy follows the CPUs the process may use (its affinity mask)
@@ -19,9 +19,7 @@
 // plan. The plain path has none of them whatever the list.
 enum class ZDevice : unsigned {
   kReadAhead,    // "read-ahead": a large file read and split on the feed's threads
-  kRoutesAhead,  // "routes-ahead": the transport routes made on a helper
   kEmptyFiles,   // "empty-files": the result files emptied on a thread of their own
-  kSmallStacks,  // "small-stacks": helper threads on 1 MB stacks
   kMemoryAhead,  // "memory-ahead": tables in rooms of their own, pages made present ahead
   kCount
 };
@@ -39,11 +37,8 @@ struct ZRunPolicy {
   unsigned off = 0;  // devices switched off one by one (bit per ZDevice)
 
   bool plain() const { return threads <= 1; }
-  // Whether a device that needs a helper is to run: not on the plain path,
-  // and not switched off.
+  // Whether a device is to run: not on the plain path, and not switched off.
   bool on(ZDevice d) const { return !plain() && (off & (1u << static_cast<unsigned>(d))) == 0; }
-  // Helper threads a phase may start beside the run's own (at most three).
-  int helpers() const { return std::min(3, threads - 1); }
   // Threads that make the fresh pages of growing tables present ahead (at most three).
   int warmers() const { return memory_ahead ? std::min(3, threads - 1) : 0; }
   // A large input file is read by one thread and split by others (at most
@@ -67,9 +62,9 @@ unsigned zpolicy_devices_off(const char* text, std::string* unknown);
 // CPUs the process may run on (its affinity mask), at least 1.
 int zpolicy_usable_cpus();
 
-// Decides the policy now and applies what it sets for the whole process
-// (helper threads get stacks of 1 MB); the program calls it first. A ZMRP_THREADS
-// that is not a number of threads is noted on the console and ignored.
+// Decides the policy now; the program calls it first. A ZMRP_THREADS that is
+// not a number of threads, and a ZMRP_DEVICES_OFF name that is no device's,
+// are noted on the console and ignored.
 void zpolicy_start();
 
 // Replaces the policy; for tests that run one computation both ways.

@@ -12,7 +12,6 @@
 
 #include "ze/zcalend.h"
 #include "ze/zf1sub.h"
-#include "ze/zhelpers.h"
 #include "ze/zmrpvrn.h"
 #include "ze/zsortlink.h"
 #include "zf/zfltback.h"
@@ -142,31 +141,10 @@ DlmRoute route_of(const G& g, int m, int ifsh, int ashm) {
   return DlmRoute{u, u >= 0 ? transport_periods(g, ashm, u) : -1};
 }
 
-// The pair lookup, the routes and the master lists, built ahead on a helper
-// thread while the network is built (see zfPrepareTransportRoutes).
-ZAheadThread& routes_ahead() {
-  static ZAheadThread* const t = new ZAheadThread;  // never destroyed
-  return *t;
-}
-
-// Builds them on a helper thread as a dry run; a build that would report is
-// undone, for the step to build in its turn and report there.
-void build_ahead(G& g) {
-  bool built = false;  // it stays so when a build would report
-  zvrn_dry_run(
-      [&] { built = build_pairs(g) >= 0 && build_routes(g) >= 0 && build_master_runs(g) >= 0; });
-  if (!built) {
-    g.tpmpair_for = -1;
-    g.dlmroute.n = 0;
-    g.fshdlm_at.n = 0;
-  }
-}
-
 // Starts the transport memory of every use shop this row supplies: no receipt
 // day looked up yet, and the search from the first period row of the
 // transport master from this shop (none without one).
 int reset_use_shops(G& g, int ifsh, int ashm) {
-  zfAwaitTransportRoutes();
   if (g.tpmpair_for != g.tpm.n || g.dlmroute.n != g.dlm.n) {
     if (build_pairs(g) < 0 || build_routes(g) < 0 || build_master_runs(g) < 0) return -1;
   }
@@ -240,13 +218,6 @@ void list_moves(G& g, int ifsh) {
 }
 
 }  // namespace
-
-void zfPrepareTransportRoutes(G& g) {
-  // Without a helper, the step builds them when it first needs them.
-  if (zpolicy().on(ZDevice::kRoutesAhead)) routes_ahead().start([&g] { build_ahead(g); });
-}
-
-void zfAwaitTransportRoutes() { routes_ahead().await(); }
 
 int zfSMSTOA1_proc(G& g, int nodtyp, int ashm, int aitm, int afsh) {
   (void)nodtyp;

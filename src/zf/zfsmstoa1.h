@@ -13,13 +13,5 @@
 // Transport time lag at a non-making shop. Node type 21 [単非供輸Ｌ１].
 [[nodiscard]] int zfSWSTOA1(G& g, int nodtyp, int ashm, int aitm, int afsh);
 
-// Builds the transport masters' lookup by shop pair and every supply master's
-// route on a helper thread, while the run goes on with anything that changes
-// neither the masters, the infos nor the shops (the network build); the step
-// waits for them when it first needs them. zfAwaitTransportRoutes waits for
-// the helper; the run calls it before its tables go away.
-void zfPrepareTransportRoutes(G& g);
-void zfAwaitTransportRoutes();
-
 // The worker both node functions call; returns 0.
 int zfSMSTOA1_proc(G& g, int nodtyp, int ashm, int aitm, int afsh);

@@ -19,7 +19,7 @@ done
 [[ -s $work/default/out/PLANODER.TXT ]] || fail "the default run planned nothing"
 same_results "$work/default" "$work/plain" || fail "the plain path planned otherwise"
 # Each device switched off alone plans the same too (the benchmark measures so).
-for device in read-ahead routes-ahead empty-files small-stacks memory-ahead; do
+for device in read-ahead empty-files memory-ahead; do
   rm -rf "$work/off"
   cp -r "$work/world" "$work/off"
   ZMRP_DEVICES_OFF=$device run "$work/off" default

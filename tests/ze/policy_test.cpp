@@ -49,19 +49,17 @@ TEST(RunPolicy, Decisions) {
 // reads ahead only with a reader and a splitter beside the run's thread.
 TEST(RunPolicy, DevicesShareTheThreads) {
   struct Want {
-    int threads, helpers, warmers;
+    int threads, warmers;
     bool read_ahead;
     int splitters;
   };
   constexpr Want kWant[] = {
-      {1, 0, 0, false, 1}, {2, 1, 1, false, 1}, {3, 2, 2, true, 1},
-      {4, 3, 3, true, 2},  {15, 3, 3, true, 4},
+      {1, 0, false, 1}, {2, 1, false, 1}, {3, 2, true, 1}, {4, 3, true, 2}, {15, 3, true, 4},
   };
   for (const Want& w : kWant) {
     SCOPED_TRACE(w.threads);
     bool bad = false;
     const ZRunPolicy p = zpolicy_decide(w.threads, nullptr, false, &bad);
-    EXPECT_EQ(p.helpers(), w.helpers);
     EXPECT_EQ(p.warmers(), w.warmers);
     EXPECT_EQ(p.read_ahead(), w.read_ahead);
     if (p.read_ahead()) {
@@ -85,7 +83,7 @@ TEST(RunPolicy, DevicesSwitchedOffByName) {
   EXPECT_FALSE(p.on(ZDevice::kReadAhead));
   EXPECT_FALSE(p.on(ZDevice::kEmptyFiles));
   EXPECT_FALSE(p.on(ZDevice::kMemoryAhead));
-  EXPECT_TRUE(p.on(ZDevice::kRoutesAhead));
+  EXPECT_TRUE(zpolicy_decide(8, nullptr, false, &bad).on(ZDevice::kEmptyFiles));
   EXPECT_EQ(zpolicy_devices_off(nullptr, &unknown), 0u);
   EXPECT_EQ(unknown, "");
   for (unsigned d = 0; d < static_cast<unsigned>(ZDevice::kCount); ++d) {
@@ -93,7 +91,7 @@ TEST(RunPolicy, DevicesSwitchedOffByName) {
     EXPECT_EQ(zpolicy_devices_off(zdevice_name(dev), &unknown), 1u << d) << zdevice_name(dev);
   }
   ZRunPolicy plain = zpolicy_decide(1, nullptr, false, &bad);
-  EXPECT_FALSE(plain.on(ZDevice::kRoutesAhead));
+  EXPECT_FALSE(plain.on(ZDevice::kReadAhead));
 }
 
 }  // namespace

@@ -368,22 +368,17 @@ TEST_F(TransportWorld, MasterOfThePairAmongOthersOfBothShops) {
   EXPECT_EQ(g.drp2[move].oday, jan(16));
 }
 
-// The lookup and the routes built ahead on a helper thread date the moves as
-// those the step builds itself: of two masters of the pair F->U, the one met
-// last along F's chain (the first linked, two days) is taken either way.
-TEST_F(TransportWorld, RoutesBuiltAheadDateAsBuiltInTurn) {
+// Of two masters of the pair F->U, the one met last along F's chain (the
+// first linked, two days) dates the moves, whether the routes are built when
+// the step first needs them or again after they were dropped.
+TEST_F(TransportWorld, RoutesOfAPairTakeTheMasterMetLast) {
   add_tpm2(0, g.endtd, 2);
   add_transport(kF, kU, 3);
   const int move = add_move(jan(20));
-  {
-    PolicyScope fast(fast_policy());
-    zfPrepareTransportRoutes(g);
-    zfAwaitTransportRoutes();
-  }
-  ASSERT_EQ(g.dlmroute.n, g.dlm.n);
   ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
+  ASSERT_EQ(g.dlmroute.n, g.dlm.n);
   EXPECT_EQ(g.drp2[move].oday, jan(16));
-  g.dlmroute.n = 0;  // built in turn
+  g.dlmroute.n = 0;  // built again
   g.tpmpair_for = -1;
   ASSERT_EQ(zfSMSTOA1(g, 41, kF, kA, -1), 0);
   EXPECT_EQ(g.drp2[move].oday, jan(16));
