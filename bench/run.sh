@@ -381,7 +381,7 @@ if [[ -n $scale_n ]]; then
       -v n="$scale_n" -v m="$scale_m" -v mode="$m" 'BEGIN {
         r = (ta > 0 ? tb / ta : 0)
         printf "scaling %d items / %d orders -> 5x, %s mode:\n", n, m, mode
-        printf "   t(5N) / t(N)       = %.2f  (target <= 5.25: %s)\n", r, (r <= 5.25 ? "met" : "MISSED")
+        printf "   t(5N) / t(N)       = %.2f  (target <= 5.0: %s)\n", r, (r <= 5.0 ? "met" : "MISSED")
         printf "   floor(5N)/floor(N) = %.2f  (the world itself grows by this)\n", (fa > 0 ? fb / fa : 0)
         printf "   peak(5N)/peak(N)   = %.2f\n", (ma > 0 ? mb / ma : 0)
         if (ia > 0) printf "   instructions(5N)/instructions(N) = %.2f\n", ib / ia }'
