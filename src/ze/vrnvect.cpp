@@ -43,8 +43,8 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 #define ZMRP_MAPPED_TABLES 1
@@ -233,7 +233,7 @@ class PageWarmers {
       try {
         threads_.emplace_back(&PageWarmers::run, this);
       } catch (const std::exception&) {  // no thread, or no memory for one
-        break;  // fewer warmers
+        break;                           // fewer warmers
       }
     }
     if (threads_.empty()) refused_ = true;  // the appends fault the pages in
@@ -567,7 +567,7 @@ void vrnvect_unmap_store(void* p, size_t bytes, bool mapped) {
 void vrnvect_prepare_heap() {
 #if defined(__GLIBC__)
   if (zpolicy().plain()) return;  // the heap keeps the allocator's own settings
-  // One heap: a helper's blocks come from its warmed pages too, and no thread
+  // One heap: a feed thread's blocks come from the warmed pages too, and no thread
   // takes address space for a heap of its own.
   mallopt(M_ARENA_MAX, 1);
   if (!zpolicy().memory_ahead) return;

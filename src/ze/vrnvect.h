@@ -49,10 +49,10 @@ void* vrnvect_map_store(size_t bytes, bool present, bool* mapped);
 void vrnvect_unmap_store(void* p, size_t bytes, bool mapped);
 
 // Sets the heap up for a run, once, before the first table grows. With
-// helper threads there is one heap for every thread; where the run policy
+// threads beside the run's own there is one heap for every thread; where the run policy
 // tunes it (else the allocator keeps its own settings), it also grows
 // and shrinks by large steps, every block smaller than a mapped table comes
-// from it (the helper threads' too), and what it grows by is on huge pages,
+// from it (the other threads' too), and what it grows by is on huge pages,
 // made present ahead of the heap tables as a mapped table's pages are. Each
 // change of the address space waits for the pages the warming threads are
 // making present at that moment, so the run makes few.

@@ -227,7 +227,7 @@ int zmd_str2td(G& g, const char* text, int* td, int deftd) {
 }
 
 const char* zmd_td2str(G& g, char* buf, int td) {
-  thread_local char bufs[5][16];  // each thread its own (the table checks use helpers)
+  thread_local char bufs[5][16];  // each thread its own
   thread_local int turn = 0;
   char* out = bufs[turn];
   turn = (turn + 1) % 5;
