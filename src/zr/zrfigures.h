@@ -98,7 +98,7 @@ class ZrPegs {
  private:
   const G& g_;
   const S& s_;
-  int base_[9] = {};            // first node of each kind 1..7; base_[8] the count
+  int base_[9] = {};  // first node of each kind 1..7; base_[8] the count
   void settle();
   bool settled_ = false;
   std::vector<uint8_t> reason_;  // per node
@@ -111,7 +111,7 @@ struct ZrDemand {
   int idx = -1;           // its index in g.rod or g.pln
   double qty = 0;         // open quantity
   double pegged = 0;      // of it pegged to supplies
-  int due = -1;            // its due day
+  int due = -1;           // its due day
   uint8_t late = 0;       // kZrOnTime or the reason of a record below it
   int late_at = -1;       // that record's node
   bool short_of = false;  // some quantity is pegged to nothing (beyond g.tol)
