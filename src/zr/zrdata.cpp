@@ -106,6 +106,19 @@ struct NodeView {
   int tsh = -1;
 };
 
+// What an order of the input files shows (an open order, a customer order, a
+// forecast): its input row, order number, item, shop, due day and quantity.
+template <class Order>
+void order_view(const G& g, const Order& o, NodeView* v) {
+  v->ref = o.lineno;
+  v->lot = o.odm;
+  v->fsh = o.fsh;
+  v->item = item_of_fsh(g, o.fsh);
+  v->shop = shop_of_fsh(g, o.fsh);
+  v->d3 = o.due;
+  v->size = o.inzu;
+}
+
 NodeView node_view(const G& g, int kind, int i) {
   NodeView v;
   v.kind = kind;
@@ -137,41 +150,17 @@ NodeView node_view(const G& g, int kind, int i) {
       v.size = f.size;
       break;
     }
-    case kKindOpo: {
-      const Opo& o = g.opo[i];
-      v.ref = o.lineno;
-      v.lot = o.odm;
-      v.fsh = o.fsh;
-      v.item = item_of_fsh(g, o.fsh);
-      v.shop = shop_of_fsh(g, o.fsh);
-      v.d1 = o.sday;
-      v.d2 = o.fday;
-      v.d3 = o.due;
-      v.size = o.inzu;
+    case kKindOpo:
+      order_view(g, g.opo[i], &v);
+      v.d1 = g.opo[i].sday;
+      v.d2 = g.opo[i].fday;
       break;
-    }
-    case kKindRod: {
-      const Rod& r = g.rod[i];
-      v.ref = r.lineno;
-      v.lot = r.odm;
-      v.fsh = r.fsh;
-      v.item = item_of_fsh(g, r.fsh);
-      v.shop = shop_of_fsh(g, r.fsh);
-      v.d3 = r.due;
-      v.size = r.inzu;
+    case kKindRod:
+      order_view(g, g.rod[i], &v);
       break;
-    }
-    case kKindPln: {
-      const Pln& p = g.pln[i];
-      v.ref = p.lineno;
-      v.lot = p.odm;
-      v.fsh = p.fsh;
-      v.item = item_of_fsh(g, p.fsh);
-      v.shop = shop_of_fsh(g, p.fsh);
-      v.d3 = p.due;
-      v.size = p.inzu;
+    case kKindPln:
+      order_view(g, g.pln[i], &v);
       break;
-    }
     case kKindOnh: {
       const Onh& o = g.onh[i];
       v.ref = o.lineno;
