@@ -20,7 +20,7 @@ page=$work/planner.html
 [[ -s $page ]] || { echo "no report was written" >&2; exit 1; }
 
 open_page() {  # open_page OUTPUT-OPTION URL-HASH: the page, its script run
-  timeout 120 "$browser" --headless --disable-gpu --no-sandbox --hide-scrollbars \
+  timeout 120 "$browser" --headless --disable-gpu --no-sandbox --disable-dev-shm-usage --hide-scrollbars \
     --user-data-dir="$work/profile" --virtual-time-budget=10000 --window-size=1280,900 \
     "$1" "file://$page$2" 2>>"$work/chromium.log"
 }
