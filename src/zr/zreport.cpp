@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
+#include "zd/zdatard.h"
 #include "ze/zclock.h"
 #include "ze/zmrpvrn.h"
 #include "zr/zrdata.h"
@@ -35,12 +38,38 @@ bool write_page(const char* path, const std::string& page) {
   return ok;
 }
 
+// Whether path names a file the run read or wrote: its result files, its
+// error file and log, the control file of the working folder or an input
+// file. A report there would overwrite the plan or the planner's data.
+bool names_a_run_file(const G& g, const char* path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return false;
+  auto same = [&](const std::string& f) {
+    std::error_code e;
+    return fs::equivalent(path, f, e) && !e;
+  };
+  for (const char* name : {"PLANODER.TXT", "PLANFTOD.TXT", "PEGGING.TXT"}) {
+    if (same(zdPath(g.sys.outdir, name))) return true;
+  }
+  if (same(kErrName) || same(kLogName) || same("KANRI.TXT")) return true;
+  for (int i = 0; zdInputFile(i) != nullptr; ++i) {
+    if (same(zdPath(g.sys.indir, zdInputFile(i)))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool zrReport(G& g, const ZrPhaseTime* phases, int nphases) {
   const char* path = std::getenv("ZMRP_REPORT");
   if (path == nullptr || *path == '\0') return false;
   // The log only: the error file and the run's result stay as they are.
+  if (names_a_run_file(g, path)) {
+    zlog("*** zreport 0030 (%s)\n", path);
+    zlog("*** 計画レポート(%s)は実行の入力・出力ファイルです。書き込みません\n", path);
+    return true;
+  }
   try {
     const int64_t start = zclock_ms();
     const std::string page = zrPage(g, phases, nphases);

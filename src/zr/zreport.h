@@ -12,8 +12,9 @@
 //
 // The report changes nothing of the run: not a table, not a result file,
 // not the error file, the log or the return code. A report that cannot be
-// written is told in the log ("zreport 0010"/"zreport 0020") and the run
-// ends as it would have. The page is UTF-8; its data is one JSON value in
+// written is told in the log ("zreport 0010"/"zreport 0020"), and so is one
+// whose path names a file the run read or wrote ("zreport 0030"), which is
+// not touched; the run ends as it would have. The page is UTF-8; its data is one JSON value in
 // the page, which a little script of the page turns into tables and charts.
 #pragma once
 

@@ -17,8 +17,8 @@ run() {
 # The log without the lines that change from run to run: timing lines,
 # banner, memory report.
 filtered_log() {
-  grep -v -e '() end with rc(' -e '^command:' -e '^build  : ' -e '^run    : ' \
-    -e 'total memory reserved(' -e '^[gs]\..* KB' "$1" || true
+  LC_ALL=C grep -a -v -e '() end with rc(' -e '^command:' -e '^build  : ' -e '^run    : ' \
+    -e 'total memory reserved(' -e '^[gs]\..* KB' -e ' bytes clock(' "$1" || true
 }
 
 # same_results A B: the result files, error file, log, console and exit

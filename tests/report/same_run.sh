@@ -2,7 +2,8 @@
 # The planner's report of the example world: a run that writes it leaves the
 # same result files, error file, log, console and exit status as a run
 # without it; the page is one self-contained UTF-8 file; a report that
-# cannot be written is told in the log only and the run ends as before.
+# cannot be written, or that names a file the run reads or writes, is told in
+# the log only and the run ends as before.
 #   same_run.sh ZMRP WORLD WORK
 set -euo pipefail
 zmrp=$1 world=$2 work=$3
@@ -10,11 +11,13 @@ source "$(dirname "$0")/../modes/common.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
-for d in plain report unwritable; do cp -r "$world" "$work/$d"; done
+for d in plain report unwritable on-plan on-input; do cp -r "$world" "$work/$d"; done
 
 run "$work/plain" default
 (export ZMRP_REPORT=planner.html; run "$work/report" default)
 (export ZMRP_REPORT=no/such/folder/planner.html; run "$work/unwritable" default)
+(export ZMRP_REPORT=out/PLANODER.TXT; run "$work/on-plan" default)
+(export ZMRP_REPORT=./in/../in/PTM.TXT; run "$work/on-input" default)
 
 ok=0
 same_results "$work/plain" "$work/report" || ok=1
@@ -70,8 +73,25 @@ if [[ $(grep -c -F -e "$coded" -e "$message" "$work/unwritable/ZMRPDBG.TXT") != 
   ok=1
 fi
 if ! diff <(filtered_log "$work/plain/ZMRPDBG.TXT") \
-  <(filtered_log "$work/unwritable/ZMRPDBG.TXT" | grep -v -F -e "$coded" -e "$message") >&2; then
+  <(filtered_log "$work/unwritable/ZMRPDBG.TXT" | LC_ALL=C grep -a -v -F -e "$coded" -e "$message") >&2; then
   echo "the log changed beyond the report's lines" >&2
   ok=1
 fi
+# A report that names the plan or an input file writes nothing there.
+for f in out/PLANODER.TXT out/PLANFTOD.TXT out/PEGGING.TXT ZMRPERR.TXT rc.txt; do
+  cmp -s "$work/plain/$f" "$work/on-plan/$f" || {
+    echo "a report named after the plan changed $f" >&2
+    ok=1
+  }
+done
+cmp -s "$world/in/PTM.TXT" "$work/on-input/in/PTM.TXT" || {
+  echo "a report named after an input file overwrote it" >&2
+  ok=1
+}
+for d in on-plan on-input; do
+  if ! grep -q -F '*** zreport 0030 (' "$work/$d/ZMRPDBG.TXT"; then
+    echo "the log of $d does not tell the report that was not written" >&2
+    ok=1
+  fi
+done
 exit $ok
