@@ -31,7 +31,7 @@ sed -e 's#<script type="application/json" id="zdata">.*</script>##' "$work/dom.h
 ok=0
 expect() {  # expect NAME MINIMUM PATTERN: the rendered page holds the pattern that often
   local n
-  n=$({ grep -o -E -e "$3" "$work/rendered.html" || true; } | wc -l)
+  n=$({ grep -a -o -E -e "$3" "$work/rendered.html" || true; } | wc -l)
   if ((n < $2)); then
     echo "rendered page: $1: $n of $2 ($3)" >&2
     ok=1
