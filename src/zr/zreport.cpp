@@ -1,6 +1,10 @@
 // The planner's report: written when ZMRP_REPORT names a file.
 #include "zr/zreport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -30,9 +34,21 @@ std::string zrPage(G& g, const ZrPhaseTime* phases, int nphases) {
 namespace {
 
 // The file at path holds page; false when it could not be written whole.
+// Only a regular file is written: a FIFO or a device at the path is refused
+// at once (opening without waiting for a reader), never waited on.
 bool write_page(const char* path, const std::string& page) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return false;
+  const int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+    close(fd);
+    return false;
+  }
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    close(fd);
+    return false;
+  }
   bool ok = std::fwrite(page.data(), 1, page.size(), f) == page.size();
   if (std::fclose(f) != 0) ok = false;
   return ok;

@@ -11,13 +11,17 @@ source "$(dirname "$0")/../modes/common.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
-for d in plain report unwritable on-plan on-input; do cp -r "$world" "$work/$d"; done
+for d in plain report unwritable on-plan on-input on-fifo; do cp -r "$world" "$work/$d"; done
+mkfifo "$work/on-fifo/planner.fifo"
 
 run "$work/plain" default
 (export ZMRP_REPORT=planner.html; run "$work/report" default)
 (export ZMRP_REPORT=no/such/folder/planner.html; run "$work/unwritable" default)
 (export ZMRP_REPORT=out/PLANODER.TXT; run "$work/on-plan" default)
 (export ZMRP_REPORT=./in/../in/PTM.TXT; run "$work/on-input" default)
+# A FIFO nobody reads is refused at once, never waited on (the test's own
+# time limit would end a run that waits).
+(export ZMRP_REPORT=planner.fifo; run "$work/on-fifo" default)
 
 ok=0
 same_results "$work/plain" "$work/report" || ok=1
@@ -94,4 +98,9 @@ for d in on-plan on-input; do
     ok=1
   fi
 done
+if [[ $(cat "$work/on-fifo/rc.txt") != 0 ]] ||
+  ! grep -q -F '*** zreport 0010 (planner.fifo)' "$work/on-fifo/ZMRPDBG.TXT"; then
+  echo "a report named after a FIFO was not refused as a file that cannot be written" >&2
+  ok=1
+fi
 exit $ok
